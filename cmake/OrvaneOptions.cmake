@@ -1,0 +1,27 @@
+# Compiler settings shared by every target of the project (applied through orvane_settings).
+option(ORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer (native only)" OFF)
+option(ORVANE_TSAN "Build with ThreadSanitizer (native only)" OFF)
+option(ORVANE_WERROR "Treat warnings in our code as errors" OFF)
+
+add_library(orvane_settings INTERFACE)
+target_compile_options(orvane_settings INTERFACE
+  -Wall -Wextra
+  # Reproducible arithmetic: no fused multiply-add contraction, and no CPU-specific code:
+  # the DLL must run on any x86-64 CPU.
+  -ffp-contract=off)
+if(ORVANE_WERROR)
+  target_compile_options(orvane_settings INTERFACE -Werror)
+endif()
+
+if(NOT WINELIB)
+  if(ORVANE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(ORVANE_SANITIZED=1)
+  endif()
+  if(ORVANE_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+    add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_TSAN=1)
+  endif()
+endif()

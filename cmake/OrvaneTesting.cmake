@@ -1,0 +1,19 @@
+# orvane_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest program and registers its tests with CTest. Under Winelib the
+# program is a .exe.so that runs with wine64 (scripts/test.sh prepares the prefix and the
+# display); GoogleTest needs _WIN32 undefined there, <windows.h> still works.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(orvane_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvane_test_support GTest::gtest_main GTest::gmock orvane_settings Threads::Threads)
+  if(WINELIB)
+    target_compile_options(${name} PRIVATE -U_WIN32 -U_WIN64 -UWIN32 -UWIN64)
+    add_test(NAME ${name} COMMAND wine64 $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS winelib)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
+  endif()
+endfunction()
