@@ -17,3 +17,12 @@ function(orvane_add_gtest name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS native)
   endif()
 endfunction()
+
+# orvane_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+# A Google Benchmark program (native tree only); run it by hand or with scripts/bench.sh.
+function(orvane_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main orvane_settings)
+endfunction()
