@@ -25,3 +25,25 @@ if(NOT WINELIB)
     add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_TSAN=1)
   endif()
 endif()
+
+# orvane_add_subsystem(<target> [DEPS <targets...>] [EXCLUDE <regex>])
+# One static library per subsystem folder from the .cpp files directly in that folder
+# (platform folders below it add their own files). The repository root is the include
+# root, so code includes "IPlug/IParam.h". While a folder has no sources yet the target
+# is an interface library, so dependants can already link it.
+function(orvane_add_subsystem target)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE orvane_settings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()

@@ -26,3 +26,13 @@ function(orvane_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main orvane_settings)
 endfunction()
+
+# orvane_add_folder_gtest(<name> LIBS <targets...>)
+# One test program from every *Test.cpp in the calling folder; nothing while there is none.
+function(orvane_add_folder_gtest name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(sources)
+    orvane_add_gtest(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+  endif()
+endfunction()
