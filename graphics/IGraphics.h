@@ -1,0 +1,627 @@
+#pragma once
+
+#include "graphics/APIBitmap.h"
+#include "graphics/IBlendMode.h"
+#include "graphics/IBounds.h"
+#include "graphics/IFramedBitmap.h"
+#include "graphics/ILayer.h"
+#include "graphics/IMatrix.h"
+#include "graphics/IMouse.h"
+#include "graphics/IPattern.h"
+#include "graphics/IPopupMenu.h"
+#include "graphics/IResourceStore.h"
+#include "graphics/IRgba.h"
+#include "graphics/ITextStyle.h"
+#include "graphics/PlatformFont.h"
+#include "graphics/SharedCache.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace iplug
+{
+class IGEditorDelegate;
+}
+
+namespace igraphics
+{
+
+class IControl;
+
+// A vector image. This editor draws none: the vector slots accept it and draw nothing.
+struct ISVG
+{
+  void* mImage = nullptr;
+  bool IsValid() const { return mImage != nullptr; }
+};
+
+enum EWinding : int
+{
+  kWindingCW = 0,  // clockwise: sweeps are made positive
+  kWindingCCW = 1, // counter-clockwise: sweeps are made negative
+};
+
+enum EResizerMode : int
+{
+  kResizeScale = 0,
+  kResizeSize = 1,
+};
+
+enum ECursor : int
+{
+  kCursorArrow = 0,
+  kCursorIBeam,
+  kCursorWait,
+  kCursorCross,
+  kCursorUpArrow,
+  kCursorSizeNWSE,
+  kCursorSizeNESW,
+  kCursorSizeWE,
+  kCursorSizeNS,
+  kCursorSizeAll,
+  kCursorNo,
+  kCursorHand,
+  kCursorAppStarting,
+  kCursorHelp,
+};
+
+enum EMsgBoxType : int
+{
+  kMsgBoxOK = 0,
+  kMsgBoxOKCancel = 1,
+  kMsgBoxAbortRetryIgnore = 2,
+  kMsgBoxYesNoCancel = 3,
+  kMsgBoxYesNo = 4,
+  kMsgBoxRetryCancel = 5,
+};
+
+enum EMsgBoxResult : int
+{
+  kMsgBoxNoResult = 0, // the service is unavailable
+  kMsgBoxResultOK = 1,
+  kMsgBoxResultCancel = 2,
+  kMsgBoxResultAbort = 3,
+  kMsgBoxResultRetry = 4,
+  kMsgBoxResultIgnore = 5,
+  kMsgBoxResultYes = 6,
+  kMsgBoxResultNo = 7,
+};
+
+enum EFileAction : int
+{
+  kFileOpen = 0,
+  kFileSave = 1,
+};
+
+enum ETypefaceStyle : int
+{
+  kStyleNormal = 0,
+  kStyleBold = 1,
+  kStyleItalic = 2,
+};
+
+// The editor's graphics context: owns the controls, decides what to redraw and draws it, and
+// declares the drawing primitives.
+//
+// Three layers fill it in:
+//  - this class: the control list, dirty regions, sizing, the transform stack, resources, and
+//    every shape primitive (slots 9-32, 43-44) built on the path primitives;
+//  - the drawing backend (derives from IGraphics) MUST implement the pure virtuals marked
+//    "backend": BlitImage, ReadPixel, GetDrawContext, GetDrawingAPIStr, ExtensionSupported,
+//    UpdateLayer, ShapeReset, ShapeClose, ShapeArc, ShapeMoveTo, ShapeLineTo, ShapeCubicTo,
+//    ShapeQuadTo, ShapeStroke, ShapeFill, ShapeSetTransform, ClipTo, RebuildSurface,
+//    LoadAPIBitmap (both), CreateAPIBitmap, LoadAPIFont, BackendTextExtent, BackendWriteText;
+//    it MAY override OnSurfaceCreated (call RebuildSurface), FinishFrame (present), WriteTextLines,
+//    DrawFastDropShadow, the layer shadow slots and FinishRegion;
+//  - the platform layer (derives from the backend) overrides the slots marked "platform", whose
+//    defaults here do nothing or report that the service is unavailable.
+//
+// Everything runs on the UI thread, except the shared caches which are locked.
+class IGraphics
+{
+public:
+  using IControlFunction = std::function<void(IControl&)>;
+  // Called as handler(key, isUp) -> handled.
+  using IKeyHandlerFunc = std::function<bool(const IKeyPress& key, bool isUp)>;
+  using IDisplayTickFunc = std::function<void()>;
+
+  static constexpr float kMinScale = 0.5f;
+  static constexpr float kMaxScale = 4.f;
+  // Dirty and control rectangles are padded by this (editor units) so anti-aliased edges redraw.
+  static constexpr float kPaintPadding = 0.75f;
+  static constexpr int kPerfSamples = 100;
+
+  IGraphics(iplug::IGEditorDelegate& dlg, int w, int h, int fps = 0, float scale = 1.f);
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  // --- slots 0-5 -------------------------------------------------------------------------------
+  // UI thread. Drops all controls and releases the shared caches.
+  virtual ~IGraphics();
+  // UI thread. Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow) and flag of every
+  // control linked to the parameter and marks it dirty.
+  virtual void SetParameterHighlight(int paramIdx, bool isHighlighted, int colorIdx);
+  // UI thread. Records the frame time when a performance display exists.
+  virtual void StartFrame();
+  // backend, UI thread. Default: nothing (a backend sizes its surface here).
+  virtual void OnSurfaceCreated() {}
+  // UI thread. Default: DropAllControls().
+  virtual void OnSurfaceDestroyed() { DropAllControls(); }
+  // backend, UI thread. Presents the finished frame; default nothing.
+  virtual void FinishFrame() {}
+
+  // --- slots 6-10: images ----------------------------------------------------------------------
+  // UI thread. Vector images are not drawn by this editor: defaults do nothing.
+  virtual void PaintVector(const ISVG& /*svg*/, const IBounds& /*bounds*/, const IBlendMode* /*blend*/ = nullptr) {}
+  virtual void PaintVectorRotated(const ISVG& /*svg*/, float /*destCentreX*/, float /*destCentreY*/, float /*angle*/,
+                                  const IBlendMode* /*blend*/ = nullptr)
+  {
+  }
+  // backend, UI thread. Draws the bitmap into dest with (srcX, srcY) (editor units of the bitmap)
+  // at dest's top-left; one bitmap unit covers one destination unit.
+  virtual void BlitImage(const IFramedBitmap& bitmap, const IBounds& dest, float srcX, float srcY,
+                         const IBlendMode* blend) = 0;
+  // UI thread. Draws the whole bitmap scaled uniformly to fit bounds, at its top-left.
+  virtual void BlitFitted(const IFramedBitmap& bitmap, const IBounds& bounds, const IBlendMode* blend = nullptr);
+  // UI thread. Draws the whole bitmap centred on a point and rotated by angle degrees.
+  virtual void BlitRotated(const IFramedBitmap& bitmap, float destCentreX, float destCentreY, double angle,
+                           const IBlendMode* blend = nullptr);
+
+  // --- slots 11-23: strokes (thickness in editor units) ------------------------------------------
+  // UI thread, all of them: built on ShapeReset/ShapeMoveTo/.../ShapeStroke.
+  virtual void PlotPoint(const IRgba& color, float x, float y, const IBlendMode* blend = nullptr,
+                         float thickness = 1.f);
+  virtual void StrokeLine(const IRgba& color, float x1, float y1, float x2, float y2, const IBlendMode* blend = nullptr,
+                          float thickness = 1.f);
+  virtual void StrokeDottedLine(const IRgba& color, float x1, float y1, float x2, float y2,
+                                const IBlendMode* blend = nullptr, float thickness = 1.f, float dashLen = 2.f);
+  virtual void StrokeTriangle(const IRgba& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                              const IBlendMode* blend = nullptr, float thickness = 1.f);
+  virtual void StrokeRect(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr,
+                          float thickness = 1.f);
+  virtual void StrokeRoundRect(const IRgba& color, const IBounds& bounds, float cornerRadiusTL, float cornerRadiusTR,
+                               float cornerRadiusBR, float cornerRadiusBL, const IBlendMode* blend = nullptr,
+                               float thickness = 1.f);
+  virtual void StrokeRoundRect(const IRgba& color, const IBounds& bounds, float cornerRadius,
+                               const IBlendMode* blend = nullptr, float thickness = 1.f);
+  // Angles in degrees, 0 at 12 o'clock, clockwise.
+  virtual void StrokeArc(const IRgba& color, float cx, float cy, float r, float a1, float a2,
+                         const IBlendMode* blend = nullptr, float thickness = 1.f);
+  virtual void StrokeCircle(const IRgba& color, float cx, float cy, float r, const IBlendMode* blend = nullptr,
+                            float thickness = 1.f);
+  virtual void StrokeEllipse(const IRgba& color, float x, float y, float r1, float r2, float angle = 0.f,
+                             const IBlendMode* blend = nullptr, float thickness = 1.f);
+  virtual void StrokeEllipse(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr,
+                             float thickness = 1.f);
+  virtual void StrokeConvexPolygon(const IRgba& color, const float* x, const float* y, int nPoints,
+                                   const IBlendMode* blend = nullptr, float thickness = 1.f);
+  virtual void StrokeDottedRect(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr,
+                                float thickness = 1.f, float dashLen = 2.f);
+
+  // --- slots 24-32: fills ----------------------------------------------------------------------
+  // UI thread, all of them: built on the path primitives and ShapeFill.
+  virtual void PaintTriangle(const IRgba& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                             const IBlendMode* blend = nullptr);
+  virtual void PaintRect(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr);
+  virtual void PaintRoundRect(const IRgba& color, const IBounds& bounds, float cornerRadiusTL, float cornerRadiusTR,
+                              float cornerRadiusBR, float cornerRadiusBL, const IBlendMode* blend = nullptr);
+  virtual void PaintRoundRect(const IRgba& color, const IBounds& bounds, float cornerRadius,
+                              const IBlendMode* blend = nullptr);
+  virtual void PaintCircle(const IRgba& color, float cx, float cy, float r, const IBlendMode* blend = nullptr);
+  virtual void PaintEllipse(const IRgba& color, float x, float y, float r1, float r2, float angle = 0.f,
+                            const IBlendMode* blend = nullptr);
+  virtual void PaintEllipse(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr);
+  // A pie slice from the centre; angles as for StrokeArc.
+  virtual void PaintArc(const IRgba& color, float cx, float cy, float r, float a1, float a2,
+                        const IBlendMode* blend = nullptr);
+  virtual void PaintConvexPolygon(const IRgba& color, const float* x, const float* y, int nPoints,
+                                  const IBlendMode* blend = nullptr);
+
+  // --- slots 33-37: text and read-back -----------------------------------------------------------
+  // UI thread. Width of the text; 0 for a null or empty string. bounds receives the text's box.
+  virtual float TextExtent(const ITextStyle& text, const char* str, IBounds& bounds);
+  // UI thread. Multi-line text; the base draws the literal "Unsupported".
+  virtual void WriteTextLines(const ITextStyle& text, const char* str, const IBounds& bounds,
+                              const IBlendMode* blend = nullptr);
+  // backend, UI thread. Colour of one device pixel of the current canvas (transparent outside it).
+  virtual IRgba ReadPixel(int x, int y) = 0;
+  // backend, UI thread. The backend's drawing context (its current canvas).
+  virtual void* GetDrawContext() = 0;
+  // backend, any thread. The backend's name.
+  virtual const char* GetDrawingAPIStr() = 0;
+
+  // --- slots 38-42: bitmaps ---------------------------------------------------------------------
+  // UI thread. Redraws bitmap at targetScale through a layer and caches the copy under
+  // (name, targetScale); the caller keeps the source. Null when no layer could be made.
+  virtual APIBitmap* RescaleImage(const APIBitmap& bitmap, const char* name, int targetScale);
+  // any thread. Hands the bitmap to the shared bitmap cache under (cacheName, its scale).
+  virtual APIBitmap* CacheImage(std::unique_ptr<APIBitmap> bitmap, const char* cacheName);
+  // any thread. Removes and destroys a cached bitmap.
+  virtual void UncacheImage(const APIBitmap* bitmap);
+  // backend, any thread. Whether image files with this extension can be decoded.
+  virtual bool ExtensionSupported(const char* ext) = 0;
+  // backend, UI thread. A soft shadow under a rounded rectangle; default nothing.
+  virtual void DrawFastDropShadow(const IBounds& /*bounds*/, float /*xOffset*/, float /*yOffset*/, float /*roundness*/,
+                                  float /*blur*/, const IBlendMode* /*blend*/ = nullptr)
+  {
+  }
+
+  // --- slots 43-44 ------------------------------------------------------------------------------
+  // UI thread. Grid lines every gridSizeH / gridSizeV units inside bounds (no outline).
+  virtual void StrokeGrid(const IRgba& color, const IBounds& bounds, float gridSizeH, float gridSizeV,
+                          const IBlendMode* blend = nullptr, float thickness = 1.f);
+  // UI thread. A polyline of normalised points (y 0 at the bottom); x evenly spaced when null.
+  virtual void StrokeData(const IRgba& color, const IBounds& bounds, const float* normYPoints, int nPoints,
+                          const float* normXPoints = nullptr, const IBlendMode* blend = nullptr, float thickness = 1.f);
+
+  // --- slots 45-49: typefaces and layer shadows ---------------------------------------------------
+  // UI thread. An installed family (style 0 regular, 1 bold, 2 italic); true when loaded or known.
+  virtual bool LoadTypeface(const char* fontID, const char* familyName, int style);
+  // UI thread. A font file or resource ("Roboto-Regular.ttf"); true when loaded or known.
+  virtual bool LoadTypeface(const char* fontID, const char* fileNameOrResource);
+  // UI thread. Layer shadows are not used by this editor; defaults do nothing.
+  virtual void ApplyLayerDropShadow(ILayer& /*layer*/, const IShadow& /*shadow*/) {}
+  virtual void GetLayerBitmapData(const ILayer& /*layer*/, std::vector<std::uint8_t>& data) { data.clear(); }
+  virtual void ApplyShadowMask(ILayer& /*layer*/, std::vector<std::uint8_t>& /*mask*/, const IShadow& /*shadow*/) {}
+
+  // --- slots 50-63: path primitives (backend), UI thread -------------------------------------------
+  // Selects the canvas to draw into: the top layer's, or the window surface's without a layer.
+  virtual void UpdateLayer() = 0;
+  virtual void ShapeReset() = 0;
+  virtual void ShapeClose() = 0;
+  // Angles in degrees, 0 at 12 o'clock, y down. |a2 - a1| >= 360 adds a whole circle as a new
+  // contour; otherwise the arc joins the current contour with its sweep made positive (CW) or
+  // negative (CCW) by whole turns.
+  virtual void ShapeArc(float cx, float cy, float r, float a1, float a2, EWinding winding = kWindingCW) = 0;
+  virtual void ShapeMoveTo(float x, float y) = 0;
+  virtual void ShapeLineTo(float x, float y) = 0;
+  virtual void ShapeCubicTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2) = 0;
+  virtual void ShapeQuadTo(float cx, float cy, float x2, float y2) = 0;
+  virtual void ShapeStroke(const IFillPattern& pattern, float thickness, const IStrokeStyle& options,
+                           const IBlendMode* blend) = 0;
+  virtual void ShapeFill(const IFillPattern& pattern, const IFillStyle& options, const IBlendMode* blend) = 0;
+  // The path transform becomes t (points added later and the stroke are mapped through it).
+  virtual void ShapeSetTransform(const IMatrix& t) = 0;
+  // Called after each region is drawn; default nothing.
+  virtual void FinishRegion(const IBounds& /*r*/) {}
+  // Restricts drawing to r (editor units, not anti-aliased).
+  virtual void ClipTo(const IBounds& r) = 0;
+
+  // --- slots 67-101: platform, UI thread ------------------------------------------------------------
+  // Pointer position in editor units; default (0, 0).
+  virtual void GetPointerPosition(float& x, float& y) const
+  {
+    x = 0.f;
+    y = 0.f;
+  }
+  // Default: records the state only.
+  virtual void SetPointerHidden(bool hide, bool lock);
+  // Default: nothing.
+  virtual void WarpPointer(float /*x*/, float /*y*/) {}
+  // Returns the previous kind; the default keeps the kind in a field.
+  virtual int SetPointerShape(int kind);
+  // Default: no window (null).
+  virtual void* OpenWindow(void* /*parent*/) { return nullptr; }
+  virtual void CloseWindow() {}
+  virtual void* GetWindow() { return nullptr; }
+  virtual bool WindowIsOpen() { return GetWindow() != nullptr; }
+  // Default: nothing.
+  virtual void ShowTooltip(const char* /*text*/, float /*x*/, float /*y*/) {}
+  virtual void HideTooltip() {}
+  // Default: kMsgBoxNoResult (no message box service).
+  virtual int ShowMessageBox(const char* /*str*/, const char* /*title*/, int /*type*/) { return kMsgBoxNoResult; }
+  // Defaults: false and nothing chosen (no chooser service).
+  virtual bool PromptForFile(std::string& fileName, std::string& /*path*/, int /*action*/ = kFileOpen,
+                             const char* /*extensions*/ = "")
+  {
+    fileName.clear();
+    return false;
+  }
+  virtual bool PromptForDirectory(std::string& dir)
+  {
+    dir.clear();
+    return false;
+  }
+  virtual bool PromptForColor(IRgba& /*color*/, const char* /*prompt*/ = "") { return false; }
+  // Defaults: false (no browser, no clipboard, no drag source).
+  virtual bool OpenURL(const char* /*url*/, const char* /*msgWindowTitle*/ = nullptr,
+                       const char* /*confirmMsg*/ = nullptr, const char* /*errMsgOnFailure*/ = nullptr)
+  {
+    return false;
+  }
+  virtual bool GetTextFromClipboard(std::string& str)
+  {
+    str.clear();
+    return false;
+  }
+  virtual bool SetTextInClipboard(const char* /*str*/) { return false; }
+  virtual bool SetFilePathInClipboard(const char* /*path*/) { return false; }
+  virtual bool InitiateExternalFileDragDrop(const char* /*path*/, const IBounds& /*iconBounds*/) { return false; }
+  // Platform fonts. Default for a file or resource: the bytes from ReadResourceOrFile(name, "ttf")
+  // as a MemoryFont (null when absent). Installed fonts by family: null (none known).
+  virtual PlatformFontPtr LoadPlatformFont(const char* fontID, const char* fileNameOrResource);
+  virtual PlatformFontPtr LoadPlatformFont(const char* /*fontID*/, const char* /*familyName*/, int /*style*/)
+  {
+    return nullptr;
+  }
+  // Default: nothing (a platform keeps a copy for its text entry).
+  virtual void CachePlatformFont(const char* /*fontID*/, PlatformFont& /*font*/) {}
+  // Default: nothing (no native text entry).
+  virtual void OpenNativeTextField(int /*paramIdx*/, const char* /*text*/, const IBounds& /*bounds*/, int /*length*/,
+                                   const ITextStyle& /*style*/)
+  {
+  }
+  // Returns the menu when it was answered synchronously, else null. Default: null.
+  virtual IPopupMenu* OpenNativeMenu(IPopupMenu& /*menu*/, const IBounds& /*bounds*/, bool /*isAsync*/)
+  {
+    return nullptr;
+  }
+
+  // --- slots 102-110 ------------------------------------------------------------------------------
+  // UI thread. The monitor's scale as the platform reports it; base 1.0.
+  virtual float MonitorScale() const { return 1.f; }
+  // platform, UI thread. Resizes the host window after ResizeEditor; default nothing.
+  virtual void ResizeHostWindow(bool /*delegateResized*/) {}
+  // backend, UI thread. Recreates the drawing surface for the current size and scales.
+  virtual void RebuildSurface() = 0;
+  // UI thread. A bitmap from encoded bytes, named for the cache; targetScale 0 = ceil(PixelScale()).
+  virtual IFramedBitmap LoadFramedBitmap(const char* name, const void* data, int dataSize, int nStates = 1,
+                                         bool framesSideBySide = false, int targetScale = 0);
+  // UI thread. A bitmap by file or resource name, choosing the "@Nx" variant for targetScale.
+  virtual IFramedBitmap LoadFramedBitmap(const char* fileName, int nStates = 1, bool framesSideBySide = false,
+                                         int targetScale = 0);
+  // UI thread. Vector images are not read by this editor: empty results.
+  virtual ISVG LoadSVG(const char* /*name*/, const void* /*data*/, int /*dataSize*/) { return {}; }
+  virtual ISVG LoadSVG(const char* /*fileNameOrResource*/) { return {}; }
+  // UI thread. The bytes of a resource or file (empty on failure).
+  virtual std::vector<std::uint8_t> ReadResourceOrFile(const char* fileNameOrResource, const char* type);
+
+  // --- slots 112-119: backend loaders and text ---------------------------------------------------------
+  // backend. Decodes encoded bytes into a bitmap at the given scale; null on failure.
+  virtual std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* name, const void* data, int dataSize, int scale) = 0;
+  // backend. Decodes a file path (kAbsolutePath) or a stored resource (kStoredResource, read with
+  // ResourceStore().ReadModuleResource) at the given scale; null on failure.
+  virtual std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* fileNameOrResource, int scale,
+                                                   EResourceLocation location, const char* ext) = 0;
+  // backend. A transparent layer bitmap of width x height pixels.
+  virtual std::unique_ptr<APIBitmap> CreateAPIBitmap(int width, int height, float scale, double drawScale,
+                                                     bool cacheable) = 0;
+  // backend. Makes a typeface from the platform font's data and caches it under (fontID, 1); an id
+  // already cached counts as success.
+  virtual bool LoadAPIFont(const char* fontID, PlatformFont& font) = 0;
+  // backend. Measures str in the style, sets bounds to its box placed by the alignment rules, and
+  // returns its width; 0 and empty bounds for an unknown font.
+  virtual float BackendTextExtent(const ITextStyle& text, const char* str, IBounds& bounds) = 0;
+  // backend. Draws one line of text in bounds by the style's alignment.
+  virtual void BackendWriteText(const ITextStyle& text, const char* str, const IBounds& bounds,
+                                const IBlendMode* blend) = 0;
+  // UI thread. Draw scale x screen scale: device pixels per editor unit.
+  float PixelScale() const { return mDrawScale * mScreenScale; }
+
+  // --- construction and the control list ------------------------------------------------------------
+  // Loads fileName (1 frame, vertical) and puts a bitmap control of its frame size at index 0.
+  // Returns the control, or null when the bitmap did not load.
+  IControl* AddBackdrop(const char* fileName);
+  // Attaches control (taking ownership) with a tag (-1 none) and group. A tag that is already used
+  // makes it return null; the rejected control is destroyed, so no caller pointer may outlive it.
+  IControl* AddControl(std::unique_ptr<IControl> control, int tag = -1, const char* group = "");
+  IControl* AddControl(IControl* control, int tag = -1, const char* group = "");
+  IControl* FindControlByTag(int tag) const;
+  IControl* ControlAt(int idx) const;
+  int NControls() const { return static_cast<int>(mControls.size()); }
+  int ControlIndex(const IControl* control) const;
+
+  // Every listed control, then the performance display, corner resizer, text entry and popup
+  // controls if present, then the further controls.
+  void VisitAllControls(const IControlFunction& f);
+  void VisitListedControls(const IControlFunction& f);
+  void VisitControlsOfParam(int paramIdx, const IControlFunction& f);
+  void MarkAllDirty();
+  void MarkAllClean();
+  // Releases captures, forgets mouse-over, deletes all owned controls (the list last to first)
+  // and clears the tag map.
+  void DropAllControls();
+  // After a user change of a parameter from source, every other control linked to it follows.
+  void SyncSiblingControls(IControl& source, int valueSlot);
+
+  void SetHoverTracking(bool enable) { mEnableMouseOver = enable; }
+  // Tooltips need mouse-over: enabling them enables it too.
+  void SetTooltipsOn(bool enable);
+  void SetSingleClipDrawing(bool strict) { mStrict = strict; }
+  void SetRelayoutOnResize(bool relayout) { mLayoutOnResize = relayout; }
+  void SetResizerMode(int mode) { mResizerMode = mode; }
+  int ResizerMode() const { return mResizerMode; }
+  void SetFallbackKeyHandler(IKeyHandlerFunc f) { mKeyHandlerFunc = std::move(f); }
+  void SetFrameTickHook(IDisplayTickFunc f) { mDisplayTickFunc = std::move(f); }
+  void SetMultiTouch(bool enable) { mEnableMultiTouch = enable; }
+
+  // The special controls (optional, owned). Setting one replaces (and deletes) the previous.
+  void SetCornerResizer(std::unique_ptr<IControl> control);
+  void SetPerfDisplay(std::unique_ptr<IControl> control);
+  void AddFurtherControl(std::unique_ptr<IControl> control);
+  IControl* CornerResizer() const { return mCornerResizer.get(); }
+
+  // --- scales and size ----------------------------------------------------------------------------
+  float ZoomFactor() const { return mDrawScale; }
+  float ScreenScale() const { return mScreenScale; }
+  // Called by the platform when the monitor's scale is known or changes.
+  void SetScreenScale(float scale);
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  int WindowWidth() const { return static_cast<int>(static_cast<float>(mWidth) * mDrawScale); }
+  int WindowHeight() const { return static_cast<int>(static_cast<float>(mHeight) * mDrawScale); }
+  int FrameRate() const { return mFPS; }
+  float MinScale() const { return mMinScale; }
+  float MaxScale() const { return mMaxScale; }
+  IBounds GetBounds() const { return {0.f, 0.f, static_cast<float>(mWidth), static_cast<float>(mHeight)}; }
+
+  // Resizes the editor, clamping the scale to [0.5, 4.0]; nothing when nothing changes.
+  void ResizeEditor(int w, int h, float scale, bool needsPlatformResize = true);
+  void SetResizingInProgress(bool inProgress) { mResizingInProgress = inProgress; }
+  bool ResizingInProgress() const { return mResizingInProgress; }
+  // Ends a drag resize: in scale mode every control hears OnZoomChanged and is marked dirty; in
+  // size mode only the corner resizer is marked dirty.
+  void FinishDragResize();
+  void SetPendingSnapScale(float scale) { mPendingSnapScale = scale; }
+  float PendingSnapScale() const { return mPendingSnapScale; }
+
+  // --- drawing cycle ----------------------------------------------------------------------------------
+  // Appends the padded rectangle of every control that needs repainting; true if any.
+  bool CollectDirtyRegions(IBoundsList& rects);
+  // Redraws the given regions (nothing, not even StartFrame, for an empty list).
+  void PaintRegions(const IBoundsList& rects);
+  // Draws one control clipped to bounds at the given pixel scale.
+  void PaintControl(IControl& control, const IBounds& bounds, float scale);
+  bool StrictDrawing() const { return mStrict; }
+  const IBounds& ClipRect() const { return mClipRect; }
+
+  // --- captures (input dispatch) -----------------------------------------------------------------------
+  void ReleaseCapturedControls();
+  void SetCapturedControl(std::int64_t touchID, IControl* control);
+  bool ControlIsCaptured(const IControl* control) const;
+  IControl* MouseOverControl() const { return mMouseOver; }
+
+  // --- text and bitmaps -----------------------------------------------------------------------------
+  // One line of text; nothing for a null or empty string.
+  void WriteText(const ITextStyle& text, const char* str, const IBounds& bounds, const IBlendMode* blend = nullptr);
+  // The text box of a rotated style: bounds rotated about (tx, ty), which are returned for the
+  // backend to translate to before rotating. For angle 0 bounds are unchanged.
+  void AdjustForTextRotation(const ITextStyle& text, IBounds& bounds, float& tx, float& ty) const;
+  // Draws frame (1-based, clamped) of a framed bitmap into rect; nothing when not loaded.
+  void BlitFrame(const IFramedBitmap& bitmap, const IBounds& rect, int frame, const IBlendMode* blend = nullptr);
+
+  // --- paths built on the primitives (editor units, mapped by the path transform) -------------------
+  void ShapeLine(float x1, float y1, float x2, float y2);
+  void ShapeTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+  void ShapeRect(const IBounds& bounds);
+  void ShapeRoundRect(const IBounds& bounds, float ctl, float ctr, float cbr, float cbl);
+  void ShapeCircle(float cx, float cy, float r);
+  void ShapeEllipse(float x, float y, float r1, float r2, float angle = 0.f);
+  void ShapeEllipse(const IBounds& bounds);
+  void ShapeConvexPolygon(const float* x, const float* y, int nPoints);
+
+  // --- path transform --------------------------------------------------------------------------------
+  void ShapeTransformSave();
+  // Pops the saved transform and applies it; nothing when the stack is empty.
+  void ShapeTransformRestore();
+  void ShapeTransformReset(bool clearStack = false);
+  // Each multiplies on the right: the new step acts on coordinates before the existing ones.
+  void ShapeTransformTranslate(float x, float y);
+  void ShapeTransformScale(float sx, float sy);
+  void ShapeTransformRotate(float degrees);
+  void ShapeTransform(const IMatrix& m);
+  const IMatrix& ShapeTransformMatrix() const { return mTransform; }
+  std::size_t ShapeTransformDepth() const { return mTransformStack.size(); }
+
+  // --- layers ------------------------------------------------------------------------------------------
+  // Opens an offscreen layer covering r (editor units) that receives all drawing until EndLayer.
+  // Returns false (and opens nothing) when the backend could not make the bitmap.
+  bool StartLayer(const IBounds& r, bool cacheable = false);
+  // Closes the top layer and returns it; null when none is open.
+  ILayerPtr EndLayer();
+  ILayer* TopLayer() const { return mLayers.empty() ? nullptr : mLayers.back().get(); }
+
+  // --- resources -----------------------------------------------------------------------------------------
+  // The store bitmaps and fonts are read from (IResourceStore::Default() unless set).
+  const IResourceStore& ResourceStore() const;
+  void SetResourceStore(const IResourceStore* store) { mResourceStore = store; }
+  // The process-wide caches of decoded bitmaps and vector images.
+  static SharedCache<APIBitmap>& BitmapCache();
+  static SharedCache<ISVG>& SVGCache();
+
+  iplug::IGEditorDelegate* GetDelegate() const { return mDelegate; }
+  IPopupMenu& PromptMenu() { return mPromptMenu; }
+  // The host's view container (null when the host gave none).
+  void SetViewContainer(void* container) { mViewContainer = container; }
+  void* ViewContainer() const { return mViewContainer; }
+  int CursorKind() const { return mCursorKind; }
+  bool CursorHidden() const { return mCursorHidden; }
+
+protected:
+  // Resolves a requested bitmap scale: 0 means ceil(screen scale x draw scale).
+  int ResolveTargetScale(int targetScale) const;
+  // Frames the bitmap at targetScale: caches a fresh bitmap at that scale, or redraws it there.
+  IFramedBitmap FinishBitmapLoad(std::unique_ptr<APIBitmap> bitmap, const char* name, int nStates,
+                                 bool framesSideBySide, int targetScale);
+  // Looks for name cached at any scale, in the search order for targetScale.
+  APIBitmap* SearchBitmapCache(const char* name, int targetScale, int& sourceScale) const;
+  void SetScales(float screenScale, float drawScale)
+  {
+    mScreenScale = screenScale;
+    mDrawScale = drawScale;
+  }
+
+  // 1. host view container
+  void* mViewContainer = nullptr;
+  // 2-3. controls and their tags
+  std::vector<std::unique_ptr<IControl>> mControls;
+  std::unordered_map<int, IControl*> mCtrlTags;
+  // 4. special controls
+  std::unique_ptr<IControl> mCornerResizer;
+  std::unique_ptr<IControl> mPopupControl;
+  std::unique_ptr<IControl> mPerfDisplay;
+  std::unique_ptr<IControl> mTextEntryControl;
+  std::vector<std::unique_ptr<IControl>> mFurtherControls;
+  // 5. shared popup menu
+  IPopupMenu mPromptMenu;
+  // 6. size and scales
+  int mWidth;
+  int mHeight;
+  int mFPS;
+  float mScreenScale = 1.f;
+  float mDrawScale;
+  // 7-9. input state
+  std::unordered_map<std::int64_t, IControl*> mCapturedMap;
+  IControl* mMouseOver = nullptr;
+  IControl* mInTextEntry = nullptr;
+  IControl* mInPopupMenu = nullptr;
+  bool mIsContextMenu = false;
+  int mTextEntryValIdx = -1;
+  int mPopupMenuValIdx = -1;
+  int mMouseOverIdx = -1;
+  float mMouseDownX = -1.f;
+  float mMouseDownY = -1.f;
+  // 10. scale limits
+  float mMinScale = kMinScale;
+  float mMaxScale = kMaxScale;
+  // 11. flags
+  bool mEnableMouseOver = false;
+  bool mStrict = false;
+  bool mEnableTooltips = false;
+  bool mResizingInProgress = false;
+  bool mLayoutOnResize = false;
+  bool mEnableMultiTouch = false;
+  int mResizerMode = kResizeScale;
+  // 12. pending snapped scale (0 = none)
+  float mPendingSnapScale = 0.f;
+  bool mShiftDuringResize = false;
+  // 13. performance display timing
+  double mPrevTimestamp = 0.0;
+  std::array<float, kPerfSamples> mFrameTimes{};
+  int mFrameTimeIdx = 0;
+  // 14. callables
+  IKeyHandlerFunc mKeyHandlerFunc;
+  IDisplayTickFunc mDisplayTickFunc;
+  std::function<void()> mUnusedFunc;
+  // 15. editor delegate
+  iplug::IGEditorDelegate* mDelegate;
+  // 16. cursor
+  int mCursorKind = kCursorArrow;
+  bool mCursorHidden = false;
+  float mHiddenCursorX = -1.f;
+  float mHiddenCursorY = -1.f;
+  // 17. path state
+  std::vector<IMatrix> mTransformStack;
+  IMatrix mTransform;
+  IBounds mClipRect;
+
+  std::vector<ILayerPtr> mLayers;
+  const IResourceStore* mResourceStore = nullptr;
+};
+
+} // namespace igraphics
