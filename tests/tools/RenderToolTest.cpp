@@ -1,0 +1,212 @@
+#include "RenderTool.h"
+#include "AudioFile.h"
+#include "FakeRenderProcessor.h"
+#include "RenderOptions.h"
+#include "RenderSettings.h"
+#include "TempDir.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace orvane::render::test
+{
+namespace
+{
+struct ToolRun
+{
+  int code = -1;
+  std::string out, err;
+  FakeRenderProcessor::Record record;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args)
+{
+  ToolRun run;
+  std::ostringstream out, err;
+  ToolStreams streams{out, err, false, nullptr};
+  run.code = RunRenderTool(
+      args,
+      [&run]
+      {
+        auto p = std::make_unique<FakeRenderProcessor>();
+        p->mRecord = &run.record;
+        return p;
+      },
+      streams);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::vector<std::uint8_t> Chunk(std::initializer_list<double> values)
+{
+  std::vector<std::uint8_t> bytes(values.size() * 8);
+  std::memcpy(bytes.data(), std::data(values), bytes.size());
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+TEST(RenderSettings, ApplyInFixedOrderWhateverTheCommandLineOrder)
+{
+  TempDir dir;
+  WriteBytes(dir / "s.state", Chunk({0.9, 1, 250}));
+  FakeRenderProcessor p;
+  const ParseResult r = ParseRenderArguments({"--set", "cutoff=300 Hz", "--load-state", dir / "s.state", "--set",
+                                              "MODE=soft", "--preset", "loud", "--save-state", dir / "out.state"});
+  ASSERT_EQ(r.error, "");
+  std::ostringstream err;
+  ASSERT_EQ(ApplySettings(p, r.options, err), kExitOk) << err.str();
+  EXPECT_EQ(p.mLog, (std::vector<std::string>{"load 24", "load 24", "set cutoff", "set mode"}));
+  EXPECT_EQ(p.mParams[0].value, 0.9); // from the state file, after the preset
+  EXPECT_EQ(p.mParams[1].value, 0.0); // --set after the state file
+  EXPECT_EQ(p.mParams[2].value, 300.0);
+  std::ifstream saved(dir / "out.state", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, Chunk({0.9, 0, 300}));
+}
+
+TEST(RenderSettings, RefusesUnknownNamesBadValuesAndBadStateFiles)
+{
+  TempDir dir;
+  WriteBytes(dir / "short.state", Chunk({0.9, 1}));
+  WriteBytes(dir / "nan.state", Chunk({0.9, NAN, 1}));
+  struct Case
+  {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--preset", "Quiet"}, kExitUsage, "no preset named \"Quiet\""},
+      {{"--set", "volume=1"}, kExitUsage, "no parameter named \"volume\""},
+      {{"--set", "mode=medium"}, kExitUsage, "takes one of \"soft\", \"hard\""},
+      {{"--set", "mode=1"}, kExitUsage, "takes one of"},
+      {{"--set", "gain=loud"}, kExitUsage, "needs a number"},
+      {{"--set", "gain="}, kExitUsage, "needs a number"},
+      {{"--load-state", dir / "missing.state"}, kExitFileError, "cannot read"},
+      {{"--load-state", dir / "short.state"}, kExitUsage, "holds 16 bytes; a state holds 24"},
+      {{"--load-state", dir / "nan.state"}, kExitUsage, "no usable value for parameter 1"},
+      {{"--save-state", dir / "no/such/folder/x.state"}, kExitFileError, "cannot write"},
+  };
+  for (const Case& c : cases)
+  {
+    FakeRenderProcessor p;
+    const ParseResult r = ParseRenderArguments(c.args);
+    ASSERT_EQ(r.error, "");
+    std::ostringstream err;
+    EXPECT_EQ(ApplySettings(p, r.options, err), c.code) << c.args.back();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_TRUE(p.mLog.empty() || c.args[0] != "--load-state") << "a refused state file must change nothing";
+  }
+}
+
+TEST(RenderTool, PrintsParamsAndPresetsWithoutRendering)
+{
+  ToolRun params = RunTool({"--set", "gain=0.125", "--set", "mode=hard", "--print-params"});
+  EXPECT_EQ(params.code, kExitOk);
+  EXPECT_EQ(params.out, "0\tgain\t0.125\t0\t\n1\tmode\t1\thard\t\n2\tcutoff\t100\t100\tHz\n");
+  EXPECT_TRUE(params.record.blocks.empty());
+
+  ToolRun presets = RunTool({"--list-presets", "--preset", "nonexistent"});
+  EXPECT_EQ(presets.code, kExitOk);
+  EXPECT_EQ(presets.out, "0\tDefault\n1\tLoud\n2\tLoud\n");
+}
+
+TEST(RenderTool, RendersAFileWithTailInBlocksAndWritesTheVoices)
+{
+  TempDir dir;
+  std::vector<float> mono(1000);
+  for (size_t i = 0; i < mono.size(); ++i)
+    mono[i] = 0.001f * static_cast<float>(i);
+  WriteWav(dir / "in.wav", 1, 1000, mono);
+
+  ToolRun run =
+      RunTool({"--block", "300", "--tail", "0.5", "--voices", dir / "v.csv", dir / "in.wav", dir / "out.aiff"});
+  ASSERT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_EQ(run.record.blocks, (std::vector<int>{300, 300, 300, 300, 300}));
+  EXPECT_NE(run.out.find("out.aiff"), std::string::npos);
+
+  AudioData out;
+  ASSERT_EQ(ReadAudioFile(dir / "out.aiff", out).status, AudioStatus::kOk);
+  EXPECT_EQ(out.ChannelCount(), 1);
+  EXPECT_EQ(out.sampleRate, 1000.0);
+  ASSERT_EQ(out.FrameCount(), 1500u);
+  EXPECT_NEAR(out.channels[0][999], 0.999f * 0.5f, 1e-6);
+  EXPECT_EQ(out.channels[0][1200], 0.0f);
+
+  const std::string csv = ReadText(dir / "v.csv");
+  EXPECT_EQ(csv.substr(csv.find('\n') + 1), "0,0,0\n"
+                                            "1,300,1,12,110,0.5\n"
+                                            "2,600,2,12,110,0.5,13,220,0.5\n"
+                                            "3,900,0\n"
+                                            "4,1200,1,12,110,0.5\n");
+}
+
+TEST(RenderTool, FailuresLeaveNoOutputBehind)
+{
+  TempDir dir;
+  WriteWav(dir / "three.wav", 3, 8000, std::vector<float>(300, 0.1f));
+  WriteWav(dir / "stereo.wav", 2, 8000, std::vector<float>(300, 0.1f));
+  std::ofstream(dir / "garbage.wav") << "this is not audio";
+  struct Case
+  {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{dir / "three.wav", dir / "out.wav"}, kExitUsage, "3 channels; supported layouts are mono in/mono out (1-1)"},
+      {{dir / "missing.wav", dir / "out.wav"}, kExitFileError, "missing.wav: no such file"},
+      {{dir / "garbage.wav", dir / "out.wav"}, kExitFileError, "cannot read"},
+      {{dir / "stereo.wav", dir / "out.mp3"}, kExitUsage, "unknown extension"},
+      {{dir / "stereo.wav", dir / "stereo.wav"}, kExitUsage, "input file itself"},
+      {{"--voices", dir / "v.csv", dir / "stereo.wav", dir / "nowhere/out.wav"}, kExitFileError, "cannot write"},
+      {{"--bogus", dir / "stereo.wav", dir / "out.wav"}, kExitUsage, "unknown option --bogus"},
+  };
+  for (const Case& c : cases)
+  {
+    ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(dir.Files().size(), 3u) << "left behind after: " << run.err; // the three inputs and no more
+  }
+}
+
+TEST(RenderTool, InterruptionWritesNothing)
+{
+  TempDir dir;
+  WriteWav(dir / "in.wav", 2, 8000, std::vector<float>(2000, 0.1f));
+  std::atomic<bool> cancel{true};
+  std::ostringstream out, err;
+  ToolStreams streams{out, err, false, &cancel};
+  const int code = RunRenderTool(
+      {dir / "in.wav", dir / "out.wav"}, [] { return std::make_unique<FakeRenderProcessor>(); }, streams);
+  EXPECT_EQ(code, kExitInterrupted);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.wav"});
+}
+
+TEST(RenderTool, RandomBlocksAreReproducibleAndCoverTheInput)
+{
+  TempDir dir;
+  WriteWav(dir / "in.wav", 2, 44100, std::vector<float>(2 * 44100, 0.1f));
+  ToolRun a = RunTool({"--random-blocks", "--seed", "5", dir / "in.wav", dir / "a.wav"});
+  ToolRun b = RunTool({"--random-blocks", "--seed", "5", dir / "in.wav", dir / "b.wav"});
+  ASSERT_EQ(a.code, kExitOk);
+  EXPECT_EQ(a.record.blocks, b.record.blocks);
+  long total = 0;
+  for (int n : a.record.blocks)
+  {
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 4096);
+    total += n;
+  }
+  EXPECT_EQ(total, 2 * 44100);
+}
+} // namespace
+} // namespace orvane::render::test

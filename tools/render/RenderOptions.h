@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane::render
+{
+// Exit codes of orvane-render.
+enum ExitCode : int
+{
+  kExitOk = 0,        // rendered, or listed what was asked
+  kExitFileError = 1, // a file could not be read or written
+  kExitUsage = 2,     // bad arguments, unknown names, or an input layout we cannot process
+  kExitInterrupted = 130,
+};
+
+constexpr int kDefaultBlockSize = 512;
+constexpr int kMaxRandomBlockSize = 4096; // --random-blocks draws from 1..4096
+constexpr int kMaxBlockSize = 65536;
+constexpr const char* kDemoOutputName = "orvane-demo.wav";
+
+struct RenderOptions
+{
+  std::string input;  // empty: the built-in demo
+  std::string output; // empty: derived from the input (or the demo name)
+  std::optional<std::string> preset;
+  std::optional<std::string> loadState;
+  std::optional<std::string> saveState;
+  std::vector<std::pair<std::string, std::string>> sets; // name, value text, in order
+  std::optional<std::string> voicesCsv;
+  int blockSize = kDefaultBlockSize;
+  bool randomBlocks = false;
+  std::uint32_t seed = 1;
+  double tailSeconds = 1.0;
+  bool listPresets = false;
+  bool printParams = false;
+  bool help = false;
+};
+
+struct ParseResult
+{
+  RenderOptions options;
+  std::string error; // non-empty when the arguments are bad
+};
+
+// Parses argv[1..]; never exits or prints.
+ParseResult ParseRenderArguments(const std::vector<std::string>& args);
+
+// Where the rendered file goes: OUT if given, else "<IN without extension>-orvane.wav"
+// next to the input, else the demo name in the current directory.
+std::string ResolveOutputPath(const RenderOptions& options);
+
+std::string UsageText();
+} // namespace orvane::render

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane::render
+{
+// One sounding voice as the effect reports it after a block.
+struct VoiceReport
+{
+  double pitch = 0.0;     // semitones above 55 Hz
+  double frequency = 0.0; // Hz
+  double level = 0.0;     // envelope level, 0..1
+};
+
+// The voice message of one block: `count` voices in slot order.
+struct BlockVoices
+{
+  int count = 0;
+  std::array<VoiceReport, 8> voices{};
+};
+
+// What the renderer needs from the effect. The real one drives the plug-in through its
+// processing frame as a host does; tests use small fakes.
+class RenderProcessor
+{
+public:
+  virtual ~RenderProcessor() = default;
+
+  virtual int ParamCount() const = 0;
+  virtual std::string ParamName(int index) const = 0;
+  virtual std::string ParamLabel(int index) const = 0;
+  virtual double ParamValue(int index) const = 0;
+  // The value as the editor shows it (display text or formatted number, without label).
+  virtual std::string ParamDisplay(int index) const = 0;
+  // The texts a choice parameter accepts, in value order; empty for numeric parameters.
+  virtual std::vector<std::string> ParamValueTexts(int index) const = 0;
+  // The parameter's own text parsing.
+  virtual double ParseParamText(int index, const std::string& text) const = 0;
+  // Sets a value in the parameter's units, as a host's automation does.
+  virtual void SetParamValue(int index, double value) = 0;
+
+  virtual int PresetCount() const = 0;
+  virtual std::string PresetName(int index) const = 0;
+  virtual std::vector<std::uint8_t> PresetState(int index) const = 0;
+
+  // The state chunk exactly as a host would store it, and loading one as a host does.
+  virtual std::vector<std::uint8_t> SaveState() = 0;
+  virtual bool LoadState(const std::vector<std::uint8_t>& chunk) = 0;
+
+  // Connects `channels` (1 or 2) inputs and outputs, sets the rate and the first block
+  // size, and resets the processing.
+  virtual void Start(double sampleRate, int channels, int blockSize) = 0;
+  // One host block: `channels` pointers of nFrames 32-bit samples each way.
+  virtual void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) = 0;
+  // Takes the voice message the last block sent; false if none is waiting.
+  virtual bool TakeVoices(BlockVoices& voices) = 0;
+};
+} // namespace orvane::render

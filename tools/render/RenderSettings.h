@@ -1,0 +1,25 @@
+#pragma once
+
+#include "RenderOptions.h"
+#include "RenderProcessor.h"
+
+#include <ostream>
+#include <string>
+
+namespace orvane::render
+{
+// Index of the parameter or preset with this name: an exact match first, then one that
+// differs only in letter case; -1 if there is none. The first of equal names wins.
+int FindParam(const RenderProcessor& processor, const std::string& name);
+int FindPreset(const RenderProcessor& processor, const std::string& name);
+
+// Applies the settings in their fixed order: the preset (loaded as a host loads a state
+// chunk), then the state file, then each --set in turn; then writes --save-state.
+// Returns kExitOk, or an exit code after writing a message to `err`.
+int ApplySettings(RenderProcessor& processor, const RenderOptions& options, std::ostream& err);
+
+// One line per parameter: index, name, value (%.17g), display text, label, tab-separated.
+void PrintParams(const RenderProcessor& processor, std::ostream& out);
+// One line per factory preset: index and name, tab-separated.
+void ListPresets(const RenderProcessor& processor, std::ostream& out);
+} // namespace orvane::render
