@@ -73,3 +73,33 @@ bool TraceToFile(const char* path)
   return OpenLocked(path);
 }
 } // namespace iplug
+
+namespace iplug
+{
+int LocalUtcOffsetMinutes(const std::tm& local, const std::tm& utc)
+{
+  int minutes = (local.tm_hour * 60 + local.tm_min) - (utc.tm_hour * 60 + utc.tm_min);
+  int days = 0;
+  if (local.tm_year != utc.tm_year || local.tm_yday != utc.tm_yday)
+  {
+    days = local.tm_yday - utc.tm_yday;
+    if (days >= 2)
+      days = -1;
+    else if (days < -1)
+      days = 1;
+  }
+  return minutes + days * 1440;
+}
+
+void FormatTraceTimeStamp(std::time_t when, char* out, std::size_t outSize)
+{
+  std::tm local{}, utc{};
+  localtime_r(&when, &local);
+  gmtime_r(&when, &utc);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y%m%d %H:%M ", &local);
+  const int offset = LocalUtcOffsetMinutes(local, utc);
+  const int magnitude = offset < 0 ? -offset : offset;
+  std::snprintf(out, outSize, "%s%c%02d%02d", date, offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+}
+} // namespace iplug

@@ -41,3 +41,17 @@ bool TraceToFile(const char* path);
     if (::iplug::TraceEnabled())                                                                                       \
       ::iplug::TraceWrite(tag, __VA_ARGS__);                                                                           \
   } while (false)
+
+#include <cstddef>
+#include <ctime>
+
+namespace iplug
+{
+// Local time minus UTC in minutes, from the two broken-down forms of one instant. Dates that
+// differ add or remove a day; a difference of two or more days (or less than minus one) is the
+// turn of the year and counts as one day the other way.
+int LocalUtcOffsetMinutes(const std::tm& local, const std::tm& utc);
+
+// "%Y%m%d %H:%M " in local time followed by the offset from UTC as "+HHMM" or "-HHMM".
+void FormatTraceTimeStamp(std::time_t when, char* out, std::size_t outSize);
+} // namespace iplug

@@ -1,0 +1,285 @@
+#include "IPlug/ISender.h"
+#include "IPlug/Trace.h"
+#include "TestPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace iplug
+{
+namespace
+{
+using test::TestPlugin;
+
+TEST(IPlugAPIBase, TakesItsIdentityAndLimitsFromTheRecord)
+{
+  PluginSetupRecord config = TestPlugin::Config();
+  const std::string longName(200, 'x');
+  config.mMfrName = longName.c_str();
+  config.mVendorVersion = 0x00040100;
+  config.mUniqueID = MakeFourCharCode("Orvn");
+  TestPlugin plugin(config);
+  EXPECT_STREQ(plugin.GetPluginName(), "Test");
+  EXPECT_EQ(std::string(plugin.GetMfrName()), longName.substr(0, 128));
+  EXPECT_EQ(plugin.GetPluginVersion(), 0x00040100);
+  EXPECT_EQ(plugin.GetUniqueID(), 0x4F72766E);
+  EXPECT_EQ(plugin.GetAPI(), kAPIAAX);
+  EXPECT_EQ(plugin.EditorWidth(), 650);
+  EXPECT_EQ(plugin.EditorHeight(), 250);
+  EXPECT_EQ(plugin.MinWidth(), 216);
+  EXPECT_EQ(plugin.MaxWidth(), 1950);
+  EXPECT_EQ(plugin.MinHeight(), 83);
+  EXPECT_EQ(plugin.MaxHeight(), 750);
+  EXPECT_EQ(plugin.GetHost(), -1);
+  EXPECT_EQ(plugin.GetHostVersion(), 0);
+}
+
+TEST(ClampEditorSize, ClampsEachSideIntoItsLimits)
+{
+  struct Case
+  {
+    int mWidth, mHeight, mExpectedWidth, mExpectedHeight;
+    bool mWithin;
+  };
+  const Case cases[] = {
+      {100, 900, 216, 750, false},  {650, 250, 650, 250, true},  {216, 83, 216, 83, true},
+      {1950, 750, 1950, 750, true}, {2000, 50, 1950, 83, false}, {700, 751, 700, 750, false},
+  };
+  TestPlugin plugin;
+  for (const Case& c : cases)
+  {
+    int width = c.mWidth, height = c.mHeight;
+    EXPECT_EQ(plugin.ClampEditorSize(width, height), c.mWithin) << c.mWidth << "x" << c.mHeight;
+    EXPECT_EQ(width, c.mExpectedWidth);
+    EXPECT_EQ(height, c.mExpectedHeight);
+  }
+}
+
+TEST(StateEquals, ComparesAsFloatsWithinOneHundredThousandth)
+{
+  struct Case
+  {
+    double mOffset;
+    bool mEqual;
+  };
+  const Case cases[] = {{0.0, true}, {0.000001, true}, {-0.000001, true}, {0.001, false}, {-0.001, false}};
+  TestPlugin plugin;
+  plugin.GetParam(0)->AssignValue(-0.5);
+  for (const Case& c : cases)
+  {
+    IByteChunk chunk;
+    const double values[3] = {-0.5 + c.mOffset, 4.0, 1.0};
+    for (double v : values)
+      chunk.Put(&v);
+    EXPECT_EQ(plugin.StateEquals(chunk, 0), c.mEqual) << c.mOffset;
+  }
+  IByteChunk shortChunk;
+  const double one = -0.5;
+  shortChunk.Put(&one);
+  EXPECT_FALSE(plugin.StateEquals(shortChunk, 0));
+}
+
+TEST(OnAllParamsChanged, NotifiesEachParameterThenTheEditorInIndexOrder)
+{
+  TestPlugin plugin;
+  plugin.OnAllParamsChanged(kPresetRecall);
+  EXPECT_EQ(plugin.mEvents, (std::vector<std::string>{"change 0 Preset", "editor 0 Preset", "change 1 Preset",
+                                                      "editor 1 Preset", "change 2 Preset", "editor 2 Preset"}));
+}
+
+TEST(ParamSourceName, NamesEveryCode)
+{
+  const char* names[] = {"Reset", "Host", "Preset", "UI", "Editor Delegate", "Recompile", "Unknown"};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_STREQ(ParamSourceName(i), names[i]);
+  EXPECT_STREQ(ParamSourceName(7), "Unknown");
+  EXPECT_STREQ(ParamSourceName(-1), "Unknown");
+}
+
+TEST(SetParamFromEditor, SetsTheValueTellsTheHostThenNotifies)
+{
+  TestPlugin plugin;
+  plugin.SetParamFromEditor(1, 0.0);
+  EXPECT_EQ(plugin.GetParam(1)->CurrentValue(), 1.0);
+  EXPECT_EQ(plugin.mEvents, (std::vector<std::string>{"host 1 0", "change 1 UI", "editor 1 UI"}));
+  plugin.mEvents.clear();
+  plugin.SetParamFromEditor(7, 0.5); // no such parameter
+  EXPECT_TRUE(plugin.mEvents.empty());
+}
+
+TEST(EditorTimer, DeliversAtMost512HostUpdatesPerTickAndTheParameterKeepsTheLatest)
+{
+  TestPlugin plugin;
+  for (int i = 0; i < 600; ++i)
+  {
+    const double normalized = (i % 601) / 600.0;
+    plugin.GetParam(0)->AssignNormalised(normalized);
+    plugin.QueueParamValueForEditor(0, normalized, true);
+  }
+  plugin.OnTimer();
+  ASSERT_EQ(plugin.mEvents.size(), 513u);
+  EXPECT_EQ(plugin.mEvents.front(), "send 0 0");
+  EXPECT_EQ(plugin.mEvents[511],
+            "send 0 " + TestPlugin::Number(plugin.GetParam(0)->ToUnit(plugin.GetParam(0)->FromUnit(511 / 600.0))));
+  EXPECT_EQ(plugin.mEvents.back(), "idle");
+  EXPECT_DOUBLE_EQ(plugin.GetParam(0)->NormalisedValue(),
+                   plugin.GetParam(0)->ToUnit(plugin.GetParam(0)->FromUnit(599 / 600.0)));
+
+  plugin.mEvents.clear();
+  plugin.OnTimer();
+  EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"idle"}) << "dropped updates must not arrive later";
+}
+
+TEST(EditorTimer, WithoutAnEditorOnlyTheIdleTickRuns)
+{
+  PluginSetupRecord config = TestPlugin::Config();
+  config.mPlugHasUI = false;
+  TestPlugin plugin(config);
+  plugin.QueueParamValueForEditor(0, 0.5, true);
+  plugin.OnTimer();
+  EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"idle"});
+}
+
+TEST(EditorTimer, TicksEveryTwentyMillisecondsOnceCreated)
+{
+  struct CountingPlugin : TestPlugin
+  {
+    ~CountingPlugin() override { DestroyTimer(); }
+    void OnIdleTick() override { ++mTicks; }
+    std::atomic<int> mTicks{0};
+  } plugin;
+  plugin.CreateTimer();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (plugin.mTicks.load() < 2 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(plugin.mTicks.load(), 2);
+}
+
+TEST(MidiQueues, CarryMessagesBothWaysAndDropWhenFull)
+{
+  TestPlugin plugin;
+  for (int i = 0; i < 40; ++i)
+    plugin.SendMidiFromEditor(IMidiEvent{i, 0x90, 60, 100});
+  IMidiEvent msg;
+  int received = 0;
+  while (plugin.PopMidiFromEditor(msg))
+    EXPECT_EQ(msg.mOffset, received++);
+  EXPECT_EQ(received, 32);
+
+  ISysEx sysEx;
+  for (int i = 0; i < 6; ++i)
+  {
+    sysEx.mOffset = i;
+    plugin.SendSysExFromEditor(sysEx);
+  }
+  received = 0;
+  while (plugin.PopSysExFromEditor(sysEx))
+    EXPECT_EQ(sysEx.mOffset, received++);
+  EXPECT_EQ(received, 4);
+}
+
+struct HostCase
+{
+  const char* mName;
+  int mVersion;
+  int mCode;
+  const char* mTrace;
+};
+
+TEST(SetHost, ClassifiesFormatsTracesAndNotifies)
+{
+  const HostCase cases[] = {
+      {"ProTools", 0, 2, "iplug::IPlugAPIBase::SetHost host_known:ProTools:v0.0.0"},
+      {"Pro Tools", (10 << 16) | (2 << 8) | 3, 0, "iplug::IPlugAPIBase::SetHost host_unknown:Pro Tools:v10.2.3"},
+  };
+  const std::string path = ::testing::TempDir() + "orvane_sethost_trace.txt";
+  for (const HostCase& c : cases)
+  {
+    std::remove(path.c_str());
+    TestPlugin plugin;
+    ASSERT_TRUE(TraceToFile(path.c_str()));
+    plugin.SetHost(c.mName, c.mVersion);
+    TraceToFile(nullptr);
+    EXPECT_EQ(plugin.GetHost(), c.mCode);
+    EXPECT_EQ(plugin.GetHostVersion(), c.mVersion);
+    EXPECT_STREQ(plugin.GetHostName(), c.mName);
+    EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"recognised"});
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, c.mTrace);
+  }
+  std::remove(path.c_str());
+}
+
+TEST(TraceTimeStamp, OffsetFromUtcCrossesDaysAndTheYear)
+{
+  struct Case
+  {
+    int mLocalYear, mLocalYday, mLocalHour, mLocalMin;
+    int mUtcYear, mUtcYday, mUtcHour, mUtcMin;
+    int mExpected;
+  };
+  const Case cases[] = {
+      {126, 10, 14, 30, 126, 10, 13, 30, 60},  // same day, one hour ahead
+      {126, 10, 1, 0, 126, 9, 23, 0, 120},     // local already on the next day
+      {126, 9, 20, 0, 126, 10, 1, 0, -300},    // local still on the previous day
+      {127, 0, 0, 30, 126, 364, 23, 0, 90},    // new year locally, old year in UTC
+      {126, 364, 19, 0, 127, 0, 0, 0, -300},   // old year locally, new year in UTC
+      {126, 10, 10, 0, 126, 10, 15, 45, -345}, // behind UTC, same day
+  };
+  for (const Case& c : cases)
+  {
+    std::tm local{}, utc{};
+    local.tm_year = c.mLocalYear;
+    local.tm_yday = c.mLocalYday;
+    local.tm_hour = c.mLocalHour;
+    local.tm_min = c.mLocalMin;
+    utc.tm_year = c.mUtcYear;
+    utc.tm_yday = c.mUtcYday;
+    utc.tm_hour = c.mUtcHour;
+    utc.tm_min = c.mUtcMin;
+    EXPECT_EQ(LocalUtcOffsetMinutes(local, utc), c.mExpected) << c.mLocalHour << ":" << c.mLocalMin;
+  }
+  char text[64];
+  FormatTraceTimeStamp(0, text, sizeof text);
+  EXPECT_EQ(std::strlen(text), 20u) << text; // "YYYYMMDD HH:MM +HHMM"
+}
+
+TEST(ISender, DeliversEntriesOldestFirstAsUpdateMessagesAndDropsBeyond64)
+{
+  struct Recorder : TestPlugin
+  {
+    void SendMessageToControl(int ctrlTag, int msgTag, int dataSize, const void* data) override
+    {
+      EXPECT_EQ(msgTag, kUpdateMessage);
+      EXPECT_EQ(dataSize, 16);
+      float value;
+      std::memcpy(&value, static_cast<const char*>(data) + 12, sizeof value);
+      mEvents.push_back(std::to_string(ctrlTag) + ":" + TestPlugin::Number(value));
+    }
+  } plugin;
+  struct Doubling : ISender<1, 64, float>
+  {
+    void PrepareDataForUI(Data& data) override { data.mVals[0] *= 2.f; }
+  } sender;
+  static_assert(sizeof(ISenderData<1, float>) == 16);
+
+  for (int i = 0; i < 70; ++i)
+    sender.PushData({1, 1, 0, {static_cast<float>(i)}});
+  EXPECT_EQ(sender.ElementsWaiting(), 64u);
+  sender.TransmitData(plugin);
+  ASSERT_EQ(plugin.mEvents.size(), 64u);
+  EXPECT_EQ(plugin.mEvents.front(), "1:0");
+  EXPECT_EQ(plugin.mEvents.back(), "1:126");
+  plugin.mEvents.clear();
+  sender.TransmitData(plugin);
+  EXPECT_TRUE(plugin.mEvents.empty());
+}
+} // namespace
+} // namespace iplug
