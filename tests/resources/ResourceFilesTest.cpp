@@ -260,4 +260,26 @@ TEST(ResourceFiles, LabelAreasOfControlsStayClear)
   }
 }
 
+// Key k of the strip is pitch k + 10 above 55 Hz (pitch 0 = A) and is centred where the editor
+// centres its glow, x = 134 + 6k; sampled in the black keys' rows, black keys are dark.
+TEST(ResourceFiles, KeyboardStripHasTheRightKeyUnderEveryGlowCentre)
+{
+  const std::string octaveFromG = "wbwbwwbwbwwb"; // G G# A A# B C C# D D# E F F#
+  for (std::uint32_t scale : {1u, 2u})
+  {
+    const Png bg = ReadPng(Img(scale == 1 ? "bg.png" : "bg@2x.png"));
+    ASSERT_TRUE(bg.ok);
+    std::string keys;
+    for (std::uint32_t k = 0; k < 61; ++k)
+    {
+      const std::uint8_t* p = bg.At((134 + 6 * k) * scale, 40 * scale);
+      keys += (p[0] + p[1] + p[2]) / 3 > 60 ? 'w' : 'b';
+    }
+    std::string expected;
+    for (int k = 0; k < 61; ++k)
+      expected += octaveFromG[k % 12];
+    EXPECT_EQ(keys, expected) << "scale " << scale;
+  }
+}
+
 } // namespace

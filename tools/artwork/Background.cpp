@@ -119,7 +119,7 @@ void Keyboard(cairo_t* cr, const Typeface& face)
     if (!IsBlackKey(k))
       continue;
     const double x0 = KeyCentre(k) - kKeyPitch / 2;
-    RoundedRect(cr, x0 + 1, kKeyTop - 2, x0 + kKeyPitch - 1, kBlackKeyBottom, 1.2);
+    RoundedRect(cr, x0 + 1, kKeyTop, x0 + kKeyPitch - 1, kBlackKeyBottom, 1.2);
   }
   cairo_pattern_t* black = cairo_pattern_create_linear(0, kKeyTop, 0, kBlackKeyBottom);
   AddColourStop(black, 0, palette::kBlackKeyTop);
@@ -218,7 +218,7 @@ void SwitchLabels(cairo_t* cr, const Typeface& face)
     DrawText(cr, face, 7, s.onText, cx, s.y + 7, Align::Centre, palette::kCaption);
     DrawText(cr, face, 7, s.offText, cx, s.y + kButtonH - 1.5, Align::Centre, palette::kCaption);
     if (s.nameBelow)
-      DrawText(cr, face, kLabelSize, s.name, cx, s.y + kButtonH + 10.5, Align::Centre, palette::kLabel);
+      DrawText(cr, face, kLabelSize, s.name, cx, s.y + kButtonH + 9, Align::Centre, palette::kLabel);
     else
       DrawText(cr, face, kLabelSize, s.name, s.x + kButtonW + 5, s.y + kButtonH / 2 + 3.4, Align::Left,
                palette::kLabel);
@@ -233,41 +233,27 @@ void Leds(cairo_t* cr)
 
 void Brand(cairo_t* cr, const Typeface& face)
 {
-  const double x = 548, baseline = 46;
-  // Mark: a source dot with two rings of resonance.
-  const double mx = 531, my = 37;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, mx, my, 2.6, 0, 2 * M_PI);
+  // One left edge for the brand block and the version label the editor writes below it.
+  const double x = kVersionLabel.l;
+  DrawText(cr, face, 27, "Orvane", x - 1.2, 45, Align::Left, 0x262A30, 1.0, 0.3);
+  DrawText(cr, face, 6.5, "QUENMARK AUDIO", x + 0.3, 58, Align::Left, palette::kCaption, 1.0, 1.6);
+  cairo_rectangle(cr, x, 67, 14, 1.5);
   SetColour(cr, palette::kAccent);
   cairo_fill(cr);
-  cairo_set_line_width(cr, 1.6);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (double r : {6.5, 10.5})
-  {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, mx, my, r, -0.3 * M_PI, 0.3 * M_PI);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, mx, my, r, 0.7 * M_PI, 1.3 * M_PI);
-  }
-  SetColour(cr, palette::kAccent, 0.75);
-  cairo_stroke(cr);
+  DrawText(cr, face, 8, "pitch-following resonator", x, 81, Align::Left, 0x5E6268);
 
-  DrawText(cr, face, 25, "Orvane", x, baseline, Align::Left, 0x262A30, 1.0, 0.4);
-  DrawText(cr, face, 6.5, "QUENMARK AUDIO", x + 1, baseline + 12, Align::Left, palette::kCaption, 1.0, 1.5);
-  DrawText(cr, face, 8, "pitch-following resonator", 531, 77, Align::Left, 0x6A6E74);
-
-  // Plate for the version label the editor writes at (532, 93, 582, 106).
+  // A recessed tag for the version label at (532, 93, 582, 106).
   const Rect v = kVersionLabel;
-  RoundedRect(cr, v.l - 4, v.t - 1, v.r + 4, v.b + 2, 3);
-  SetColour(cr, 0xFFFFFF, 0.7);
+  const Rect tag{v.l - 4, v.t - 1, v.r + 4, v.b + 1};
+  RoundedRect(cr, tag.l, tag.t, tag.r, tag.b + 1, 3);
+  SetColour(cr, 0xFFFFFF, 0.65);
   cairo_fill(cr);
-  RoundedRect(cr, v.l - 4, v.t - 1, v.r + 4, v.b + 1, 3);
-  SetColour(cr, 0xF6F5F2);
+  RoundedRect(cr, tag.l, tag.t, tag.r, tag.b, 3);
+  SetColour(cr, 0xD3D1CB);
   cairo_fill(cr);
-  RoundedRect(cr, v.l - 3.5, v.t - 0.5, v.r + 3.5, v.b + 0.5, 2.5);
-  cairo_set_line_width(cr, 1);
-  SetColour(cr, 0x000000, 0.12);
-  cairo_stroke(cr);
+  RoundedRect(cr, tag.l, tag.t + 1, tag.r, tag.b, 3);
+  SetColour(cr, 0xE0DED9);
+  cairo_fill(cr);
 }
 
 } // namespace
