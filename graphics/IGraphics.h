@@ -118,6 +118,9 @@ enum ETypefaceStyle : int
 //    LoadAPIBitmap (both), CreateAPIBitmap, LoadAPIFont, BackendTextExtent, BackendWriteText;
 //    it MAY override OnSurfaceCreated (call RebuildSurface), FinishFrame (present), WriteTextLines,
 //    DrawFastDropShadow, the layer shadow slots and FinishRegion;
+//    Image decoding (PNG, JPEG) is the backend's: LoadAPIBitmap turns encoded bytes into its
+//    bitmap. Layers (StartLayer, UpdateLayer, ClipTo) may be used before RebuildSurface ever ran:
+//    LoadFramedBitmap redraws a bitmap at another scale through a layer while the layout runs;
 //  - the platform layer (derives from the backend) overrides the slots marked "platform", whose
 //    defaults here do nothing or report that the service is unavailable.
 //
@@ -449,8 +452,10 @@ public:
   // --- scales and size ----------------------------------------------------------------------------
   float ZoomFactor() const { return mDrawScale; }
   float ScreenScale() const { return mScreenScale; }
-  // Called by the platform when the monitor's scale is known or changes.
-  void SetScreenScale(float scale);
+  // Called by the platform when the monitor's scale is known or changes: stores it, has the
+  // windows resized, lets every control adapt (OnZoomChanged), marks all dirty and rebuilds the
+  // surface. A scale that is not a positive number is ignored.
+  void StoreMonitorScale(float scale);
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
   int WindowWidth() const { return static_cast<int>(static_cast<float>(mWidth) * mDrawScale); }
