@@ -207,7 +207,14 @@ void SectionCaption(cairo_t* cr, const Typeface& face, const std::string& text, 
 void KnobLabels(cairo_t* cr, const Typeface& face)
 {
   for (const Knob& k : kKnobs)
+  {
     DrawText(cr, face, kLabelSize, k.name, k.x + kKnobCx, k.y + kKnobLabelBaseline, Align::Centre, palette::kLabel);
+    if (k.hasReadOut)
+      continue;
+    // The frequency knobs have no read-out: their range is written at the ends of the arc.
+    DrawText(cr, face, 6, "95", k.x + 11, k.y + 58, Align::Centre, palette::kCaption);
+    DrawText(cr, face, 6, "3.2k", k.x + 50, k.y + 58, Align::Centre, palette::kCaption);
+  }
 }
 
 void SwitchLabels(cairo_t* cr, const Typeface& face)
