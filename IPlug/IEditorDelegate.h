@@ -2,6 +2,7 @@
 
 #include "IPlug/IByteChunk.h"
 #include "IPlug/IParam.h"
+#include "IPlug/IPlugMidi.h"
 
 #include <memory>
 #include <vector>
@@ -13,9 +14,6 @@ struct IKeyPress;
 
 namespace iplug
 {
-struct IMidiEvent;
-struct ISysEx;
-
 // Where a parameter change came from; the names appear in trace lines.
 enum EParamSource
 {

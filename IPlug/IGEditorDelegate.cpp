@@ -27,7 +27,7 @@ void IGEditorDelegate::DestroyGraphics()
 
 void* IGEditorDelegate::OpenEditorView(void* parent)
 {
-  if (!mClosing)
+  if (mGraphics && !mClosing)
     CloseEditorView();
 
   if (!mGraphics && GetGraphicsBridge())
