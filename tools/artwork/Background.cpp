@@ -212,8 +212,8 @@ void KnobLabels(cairo_t* cr, const Typeface& face)
     if (k.hasReadOut)
       continue;
     // The frequency knobs have no read-out: their range is written at the ends of the arc.
-    DrawText(cr, face, 6, "95", k.x + 11, k.y + 58, Align::Centre, palette::kCaption);
-    DrawText(cr, face, 6, "3.2k", k.x + 50, k.y + 58, Align::Centre, palette::kCaption);
+    DrawText(cr, face, 6.5, "95", k.x + 11, k.y + 58, Align::Centre, palette::kStateText);
+    DrawText(cr, face, 6.5, "3.2k", k.x + 50, k.y + 58, Align::Centre, palette::kStateText);
   }
 }
 
@@ -222,8 +222,8 @@ void SwitchLabels(cairo_t* cr, const Typeface& face)
   for (const Switch& s : kSwitches)
   {
     const double cx = s.x + kButtonW / 2;
-    DrawText(cr, face, 7, s.onText, cx, s.y + 7, Align::Centre, palette::kCaption);
-    DrawText(cr, face, 7, s.offText, cx, s.y + kButtonH - 1.5, Align::Centre, palette::kCaption);
+    DrawText(cr, face, 7.5, s.onText, cx, s.y + 7, Align::Centre, palette::kStateText);
+    DrawText(cr, face, 7.5, s.offText, cx, s.y + kButtonH - 2.2, Align::Centre, palette::kStateText);
     if (s.nameBelow)
       DrawText(cr, face, kLabelSize, s.name, cx, s.y + kButtonH + 9, Align::Centre, palette::kLabel);
     else

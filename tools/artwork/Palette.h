@@ -11,6 +11,7 @@ inline constexpr std::uint32_t kPanelTop = 0xEDECE8;
 inline constexpr std::uint32_t kPanelBottom = 0xDCDAD5;
 inline constexpr std::uint32_t kLabel = 0x3A3E44;
 inline constexpr std::uint32_t kCaption = 0x8B8F95;
+inline constexpr std::uint32_t kStateText = 0x6E7278;
 inline constexpr std::uint32_t kRule = 0xC4C2BC;
 
 inline constexpr std::uint32_t kGlassTop = 0x1E2329;
