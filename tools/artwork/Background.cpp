@@ -232,10 +232,14 @@ void SwitchLabels(cairo_t* cr, const Typeface& face)
   }
 }
 
-void Leds(cairo_t* cr)
+// Red lights while no resonator sounds, green while one does.
+void Leds(cairo_t* cr, const Typeface& face)
 {
   DrawLedHousing(cr, kLedRed.l + kLedW / 2, kLedRed.t + kLedH / 2, kRedLed);
   DrawLedHousing(cr, kLedGreen.l + kLedW / 2, kLedGreen.t + kLedH / 2, kGreenLed);
+  const double baseline = 174 + kKnobLabelBaseline;
+  DrawText(cr, face, 7.5, "idle", kLedRed.l + kLedW / 2, baseline, Align::Centre, palette::kStateText);
+  DrawText(cr, face, 7.5, "active", kLedGreen.l + kLedW / 2, baseline, Align::Centre, palette::kStateText);
 }
 
 void Brand(cairo_t* cr, const Typeface& face)
@@ -283,7 +287,7 @@ void DrawBackground(cairo_t* cr, const Typeface& face)
 
   KnobLabels(cr, face);
   SwitchLabels(cr, face);
-  Leds(cr);
+  Leds(cr, face);
   Brand(cr, face);
   cairo_restore(cr);
 }
