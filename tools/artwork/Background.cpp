@@ -83,6 +83,10 @@ void Glass(cairo_t* cr)
 void Keyboard(cairo_t* cr, const Typeface& face)
 {
   const double stripL = KeyCentre(0) - kKeyPitch / 2, stripR = KeyCentre(kKeys - 1) + kKeyPitch / 2;
+  // Key bed: the gaps between keys are darker than the black keys.
+  RoundedRect(cr, stripL, kKeyTop - 1, stripR, kKeyBottom + 1, 2);
+  SetColour(cr, palette::kKeyBed);
+  cairo_fill(cr);
   for (int k = 0; k < kKeys; ++k)
   {
     const double x0 = KeyCentre(k) - kKeyPitch / 2, x1 = x0 + kKeyPitch;
@@ -125,8 +129,11 @@ void Keyboard(cairo_t* cr, const Typeface& face)
   AddColourStop(black, 0, palette::kBlackKeyTop);
   AddColourStop(black, 1, palette::kBlackKeyBottom);
   cairo_set_source(cr, black);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
   cairo_pattern_destroy(black);
+  cairo_set_line_width(cr, 0.5);
+  SetColour(cr, 0xFFFFFF, 0.07);
+  cairo_stroke(cr);
 
   // Octave names under every C (pitch 3 above 55 Hz is C2).
   for (int k = 0; k < kKeys; ++k)

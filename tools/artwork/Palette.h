@@ -26,8 +26,9 @@ inline constexpr std::uint32_t kReadOut = 0xA6D8F7;     // digits on glass
 
 inline constexpr std::uint32_t kWhiteKeyTop = 0x58616B;
 inline constexpr std::uint32_t kWhiteKeyBottom = 0x48505A;
-inline constexpr std::uint32_t kBlackKeyTop = 0x1C2126;
-inline constexpr std::uint32_t kBlackKeyBottom = 0x252B31;
+inline constexpr std::uint32_t kBlackKeyTop = 0x262B32;
+inline constexpr std::uint32_t kBlackKeyBottom = 0x30363E;
+inline constexpr std::uint32_t kKeyBed = 0x0C0F12;
 
 inline constexpr std::uint32_t kKnobTop = 0x41464E;
 inline constexpr std::uint32_t kKnobBottom = 0x1C1F24;
