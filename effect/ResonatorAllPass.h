@@ -1,0 +1,52 @@
+#pragma once
+
+#include "effect/Saturation.h"
+
+namespace orvane
+{
+// "all pass" resonator: an all-pass section around a saturating integrator, ringing at its
+// frequency with a decay set by the feedback k. Stable and bounded for feedback 0 to 1 and
+// frequencies up to about a third of the sample rate at audio input levels, also when retuned on
+// every sample; at k = 1 it rings on indefinitely. Plain value, nothing allocated.
+class ResonatorAllPass
+{
+public:
+  // Ignores 0; keeps the running state.
+  void SetSampleRate(double sampleRate);
+  // Recomputes the gain (one exp) only when the frequency changed.
+  void SetFrequency(double frequency)
+  {
+    if (frequency != mFrequency)
+    {
+      mFrequency = frequency;
+      UpdateGain();
+    }
+  }
+  // The engine's resonance coefficient, 0.75 to 1.0, used directly as the feedback k.
+  void SetResonance(double k) { mK = k; }
+
+  double Frequency() const { return mFrequency; }
+  double Resonance() const { return mK; }
+
+  double Process(double x)
+  {
+    const double x0 = x == 0.0 ? 1e-10 : x; // keeps a silent input exciting the filter
+    const double a = mY * mK + x0;
+    const double u = (a + mY) * -1.77777778e-5;
+    mS = Saturate(u) * mG + mS;
+    mY = a + mS;
+    return mY;
+  }
+
+private:
+  void UpdateGain();
+
+  double mFrequency = 5000.0;
+  double mK = 0.0;
+  double mSampleRate = 44100.0;
+  double mW = 0.0; // -2 pi / sample rate, 0 until a sample rate is set
+  double mG = 0.0;
+  double mS = 0.0;
+  double mY = 0.0;
+};
+} // namespace orvane

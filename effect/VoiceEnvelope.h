@@ -1,0 +1,80 @@
+#pragma once
+
+namespace orvane
+{
+// Delay/attack/decay/sustain/release envelope of one voice. Each phase runs a counter from 1
+// down to 0 at a per-sample rate and reads its shape from three process-wide 8192-entry float
+// tables (rising, falling and the inverse of rising), so a retriggered envelope can continue its
+// attack from the level it has reached. Times are in milliseconds; anything below 4 ms counts as
+// 4 ms. A plain value: copy or move it freely, nothing is allocated.
+//
+// The engine uses delay 0, decay 0, sustain 1.0 and attack/release between 10 and 500 ms:
+//   env.SetSampleRate(sr); env.SetParams(0, attack, 0, 1.0, release); env.Trigger(1.0);
+//   per sample: level = env.Next();   per analysis frame: env.Retrigger() or env.Release().
+class VoiceEnvelope
+{
+public:
+  static constexpr int kTableSize = 8192;
+
+  VoiceEnvelope();
+
+  // Clears the running state (phases, levels, flags) and re-applies the stored settings.
+  void SetSampleRate(double sampleRate);
+  void SetParams(double delayMs, double attackMs, double decayMs, double sustain, double releaseMs);
+
+  // Starts the envelope with the given peak scale. A running envelope continues its attack from
+  // its present level instead of jumping back to 0.
+  void Trigger(double scale);
+  // Trigger(1.0) unless the envelope is sounding and not releasing; true when it retriggered.
+  bool Retrigger();
+  // Starts the release from the present level; false when inactive or already releasing.
+  bool Release();
+
+  // Advances one sample and returns the level. An inactive envelope returns 0 and stays as it is.
+  double Next();
+
+  bool IsActive() const { return mActive; }
+  bool IsSustaining() const { return mSustaining; }
+  bool IsReleasing() const { return mReleasePhase > 0.0; }
+  double Level() const { return mLevel; }
+
+  // The shared shape tables, built once per process on first use (thread-safe).
+  static const float* RisingTable();
+  static const float* FallingTable();
+  static const float* InverseTable();
+
+private:
+  void ClearPhases();
+
+  double mSampleRate = 44100.0;
+  double mDelayMs = 0.0;
+  double mAttackMs = 0.0;
+  double mDecayMs = 0.0;
+  double mSustain = 0.0;
+  double mReleaseMs = 0.0;
+
+  // Phase decrements per sample.
+  double mDelayRate = 0.0;
+  double mAttackRate = 0.0;
+  double mDecayRate = 0.0;
+  double mSustainRampRate = 0.0;
+  double mReleaseRate = 0.0;
+
+  // Phase counters, each running from 1 down to 0.
+  double mDelayPhase = 0.0;
+  double mAttackPhase = 0.0;
+  double mDecayPhase = 0.0;
+  double mSustainRampPhase = 0.0;
+  double mReleasePhase = 0.0;
+
+  double mLevel = 0.0;
+  double mReleaseStart = 0.0;
+  double mScale = 0.0;
+  bool mActive = false;
+  bool mSustaining = false;
+
+  const float* mRising;
+  const float* mFalling;
+  const float* mInverse;
+};
+} // namespace orvane
