@@ -9,8 +9,8 @@ namespace igraphics
 
 std::array<int, 3> BoxBlurWidths(double sigma)
 {
-  // n boxes of widths wl (odd) and wu = wl + 2 with m of them wl: the variance of n
-  // boxes is sum (w^2 - 1) / 12, solved for m.
+  // Boxes of widths wl (odd) and wu = wl + 2 around the ideal width; the variance of a
+  // box of width w is (w^2 - 1) / 12 and the variances of the passes add up.
   const int n = 3;
   const double ideal = std::sqrt(12.0 * sigma * sigma / n + 1.0);
   int wl = int(std::floor(ideal));
@@ -18,8 +18,19 @@ std::array<int, 3> BoxBlurWidths(double sigma)
     --wl;
   wl = std::max(wl, 1);
   const int wu = wl + 2;
-  const double mIdeal = (12.0 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4.0);
-  const int m = std::clamp(int(std::lround(mIdeal)), 0, n);
+  // m boxes of wl and n - m of wu: the m whose spread comes closest to sigma.
+  int m = 0;
+  double bestError = 1e300;
+  for (int k = 0; k <= n; ++k)
+  {
+    const double variance = (k * (wl * wl - 1.0) + (n - k) * (wu * wu - 1.0)) / 12.0;
+    const double error = std::fabs(std::sqrt(variance) - sigma);
+    if (error < bestError)
+    {
+      bestError = error;
+      m = k;
+    }
+  }
   std::array<int, 3> w{};
   for (int i = 0; i < n; ++i)
     w[i] = i < m ? wl : wu;
