@@ -5,6 +5,7 @@
 #include "IPlug/ISender.h"
 #include "IPlug/PluginSetupRecord.h"
 #include "effect/NoteCont.h"
+#include "effect/OrvaneEngine.h"
 
 #include <atomic>
 #include <cstdint>
@@ -123,6 +124,14 @@ public:
   // Process-wide editor hooks; either may be empty (no editor is then made or laid out).
   static void SetEditorHooks(EditorFactory factory, EditorLayout layout);
 
+  // Resonator engine (OrvaneProcessing.cpp) ----------------------------------------------------
+  // audio thread: applies a pending snapshot, renders the voices, mixes, pushes the feedback.
+  void RenderBlock(double** inputs, double** outputs, int nFrames) override;
+  // audio thread (between blocks; allocates): sizes the work buffers to the block size, drops
+  // every voice, resets the analyser and applies the snapshot.
+  void OnProcessReset() override;
+  const OrvaneEngine& Engine() const { return mEngine; }
+
 private:
   void WriteSnapshot();
   void UpdateFreqBar();
@@ -145,6 +154,10 @@ private:
   // Set and cleared on the UI thread, read by whichever thread delivers a parameter change.
   std::atomic<OrvaneFreqBarControl*> mFreqBar{nullptr}; // not owned; the editor's
   std::atomic<FreqBarUpdate> mFreqBarUpdate{nullptr};
+
+  // audio thread
+  void ApplyParamChanges();
+  OrvaneEngine mEngine;
 
   ActivitySender mActivitySender;
   VoiceSender mVoiceSender;

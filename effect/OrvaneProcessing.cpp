@@ -1,0 +1,56 @@
+// The plug-in's audio hooks: they hand each block to the resonator engine and the
+// editor feedback.
+#include "effect/Orvane.h"
+#include "effect/OrvaneFeedback.h"
+#include "effect/ScopedFlushDenormals.h"
+
+namespace orvane
+{
+namespace
+{
+OrvaneEngineParams ToEngineParams(const OrvaneParamSnapshot& s)
+{
+  OrvaneEngineParams p;
+  p.mFxLevel = s.mFxLevel;
+  p.mResonators = s.mResonators;
+  p.mFilterType = s.mFilterType;
+  p.mResonance = s.mResonance;
+  p.mThreshold = s.mThresholdDb;
+  p.mAttack = s.mAttack;
+  p.mRelease = s.mRelease;
+  p.mLowFreq = s.mLowFreq;
+  p.mHighFreq = s.mHighFreq;
+  p.mCpuKiller = s.mCpuKiller;
+  p.mLimit = s.mLimit;
+  return p;
+}
+} // namespace
+
+void Orvane::ApplyParamChanges()
+{
+  if (TakeSnapshotChange())
+    mEngine.ApplyParams(ToEngineParams(ReadSnapshot()));
+}
+
+void Orvane::OnProcessReset()
+{
+  mEngine.Reset(SampleRate(), BlockSize());
+  mSnapshotChanged.store(1, std::memory_order_release);
+  ApplyParamChanges();
+}
+
+void Orvane::RenderBlock(double** inputs, double** outputs, int nFrames)
+{
+  ScopedFlushDenormals flushDenormals; // restored on every way out
+  ApplyParamChanges();
+
+  auto channel = [this](double** data, iplug::ERoute dir, int c) -> double*
+  { return c < NChannels(dir) && IsChannelConnected(dir, c) ? data[c] : nullptr; };
+  bool anyVoiceRendered = false;
+  if (!mEngine.Process(channel(inputs, iplug::kInput, 0), channel(inputs, iplug::kInput, 1),
+                       channel(outputs, iplug::kOutput, 0), channel(outputs, iplug::kOutput, 1), nFrames,
+                       anyVoiceRendered))
+    return; // longer than the work buffers: silence, and no feedback
+  PushFeedback(mActivitySender, mVoiceSender, mEngine, anyVoiceRendered);
+}
+} // namespace orvane
