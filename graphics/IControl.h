@@ -13,7 +13,8 @@
 namespace iplug
 {
 class IGEditorDelegate;
-}
+struct IMidiEvent;
+} // namespace iplug
 
 namespace igraphics
 {
@@ -42,6 +43,10 @@ public:
   virtual void OnBoundsChanged() {}
   virtual void OnPrepare() {}
   virtual void OnAdded() {}
+  // UI thread. A message from the plug-in for this control's tag; default nothing.
+  virtual void OnFeedback(int /*msgTag*/, int /*dataSize*/, const void* /*data*/) {}
+  // UI thread. MIDI for controls that want it; default nothing.
+  virtual void OnMidiInput(const iplug::IMidiEvent& /*msg*/) {}
   // UI thread. Draws the control.
   virtual void Paint(IGraphics& g) = 0;
   // UI thread. A small dot in the highlight colour at the top-right while the host highlights
@@ -81,6 +86,8 @@ public:
   bool IsHidden() const { return mHidden; }
   bool IsDisabled() const { return mDisabled; }
   bool IsDirty() const { return mDirty; }
+  bool WantsMidi() const { return mWantsMidi; }
+  void SetWantsMidi(bool wants) { mWantsMidi = wants; }
   void SetHighlightColor(const IRgba& color) { mHighlightColor = color; }
   const IRgba& HighlightColor() const { return mHighlightColor; }
   void SetHostHighlight(bool on) { mHostHighlight = on; }

@@ -440,6 +440,8 @@ public:
   void SetResizerMode(int mode) { mResizerMode = mode; }
   int ResizerMode() const { return mResizerMode; }
   void SetFallbackKeyHandler(IKeyHandlerFunc f) { mKeyHandlerFunc = std::move(f); }
+  // The fallback key handler's answer; false when none is set.
+  bool CallFallbackKeyHandler(const IKeyPress& key, bool isUp) { return mKeyHandlerFunc && mKeyHandlerFunc(key, isUp); }
   void SetFrameTickHook(IDisplayTickFunc f) { mDisplayTickFunc = std::move(f); }
   void SetMultiTouch(bool enable) { mEnableMultiTouch = enable; }
 
