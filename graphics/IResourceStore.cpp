@@ -89,6 +89,14 @@ bool IResourceStore::PathExists(std::string_view path) const
   return std::filesystem::is_regular_file(std::filesystem::path(std::string(path)), ec);
 }
 
+std::vector<std::uint8_t> IResourceStore::ReadFile(std::string_view path) const
+{
+  std::ifstream in(std::string(path), std::ios::binary);
+  if (!in)
+    return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 EResourceLocation IResourceStore::FindResourceByFileName(std::string_view name, std::string_view type,
                                                          std::string& outName) const
 {
@@ -138,12 +146,7 @@ std::vector<std::uint8_t> IResourceStore::ReadResourceOrFile(std::string_view fi
     return {bytes.begin(), bytes.end()};
   }
   case kAbsolutePath:
-  {
-    std::ifstream in(located, std::ios::binary);
-    if (!in)
-      return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+    return ReadFile(located);
   default:
     return {};
   }

@@ -33,6 +33,8 @@ public:
   virtual std::span<const std::uint8_t> ReadStored(std::string_view name, std::string_view type) const = 0;
   // Whether a file path exists; the default asks the file system.
   virtual bool PathExists(std::string_view path) const;
+  // The bytes of a file (empty on failure); the default reads it with the standard library.
+  virtual std::vector<std::uint8_t> ReadFile(std::string_view path) const;
 
   // 0 not found, 1 a file path (outName = name), 2 a stored item (outName = its own name).
   // Names match without regard to ASCII case; an empty name is not found.

@@ -1,0 +1,153 @@
+#include "graphics/windows/Win32ResourceStore.h"
+
+#include <windows.h>
+
+#include <shlwapi.h>
+
+#include <vector>
+
+namespace igraphics
+{
+
+namespace
+{
+
+std::vector<WCHAR> ToWide(std::string_view s)
+{
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::vector<WCHAR> w(static_cast<std::size_t>(n > 0 ? n : 0) + 1, 0);
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string ToUTF8(const WCHAR* w)
+{
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1)
+    return {};
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+  s.resize(static_cast<std::size_t>(n - 1));
+  return s;
+}
+
+std::string Upper(std::string_view s)
+{
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+using NameVisitor = std::function<bool(const std::string&)>;
+
+BOOL CALLBACK VisitName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR user)
+{
+  if (IS_INTRESOURCE(name))
+    return TRUE;
+  const auto& f = *reinterpret_cast<const NameVisitor*>(user);
+  // Nothing may unwind through the system's enumeration.
+  try
+  {
+    return f(ToUTF8(name)) ? TRUE : FALSE;
+  }
+  catch (...)
+  {
+    return FALSE;
+  }
+}
+
+} // namespace
+
+void Win32ResourceStore::VisitNames(std::string_view type, const std::function<bool(const std::string&)>& f) const
+{
+  if (!mModule || type.empty())
+    return;
+  const std::vector<WCHAR> typeW = ToWide(Upper(type));
+  EnumResourceNamesW(static_cast<HMODULE>(mModule), typeW.data(), VisitName, reinterpret_cast<LONG_PTR>(&f));
+}
+
+std::span<const std::uint8_t> Win32ResourceStore::ReadStored(std::string_view name, std::string_view type) const
+{
+  if (!mModule || name.empty() || type.empty())
+    return {};
+  const HMODULE module = static_cast<HMODULE>(mModule);
+  const std::vector<WCHAR> nameW = ToWide(name);
+  const std::vector<WCHAR> typeW = ToWide(Upper(type));
+  HRSRC resource = FindResourceW(module, nameW.data(), typeW.data());
+  if (!resource)
+    return {};
+  const DWORD size = SizeofResource(module, resource);
+  HGLOBAL handle = LoadResource(module, resource);
+  const void* bytes = handle ? LockResource(handle) : nullptr;
+  if (!bytes)
+    return {};
+  return {static_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)};
+}
+
+bool Win32ResourceStore::PathExists(std::string_view path) const
+{
+  if (path.empty())
+    return false;
+  return PathFileExistsW(ToWide(path).data()) != FALSE;
+}
+
+std::vector<std::uint8_t> Win32ResourceStore::ReadFile(std::string_view path) const
+{
+  if (path.empty())
+    return {};
+  HANDLE file =
+      CreateFileW(ToWide(path).data(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return {};
+  std::vector<std::uint8_t> bytes;
+  const DWORD size = GetFileSize(file, nullptr);
+  if (size != INVALID_FILE_SIZE && size > 0)
+  {
+    if (HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr))
+    {
+      if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0))
+      {
+        const auto* p = static_cast<const std::uint8_t*>(view);
+        bytes.assign(p, p + size);
+        UnmapViewOfFile(view);
+      }
+      CloseHandle(mapping);
+    }
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+void* Win32ResourceStore::ModuleOfAddress(const void* address)
+{
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<LPCWSTR>(address), &module))
+    return nullptr;
+  return module;
+}
+
+std::string Win32ResourceStore::ModuleDirectory(void* module)
+{
+  std::vector<WCHAR> path(MAX_PATH, 0);
+  for (;;)
+  {
+    const DWORD n = GetModuleFileNameW(static_cast<HMODULE>(module), path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0)
+      return {};
+    if (n < path.size())
+    {
+      DWORD end = n;
+      while (end > 0 && path[end - 1] != L'\\')
+        --end;
+      path[end] = 0;
+      return ToUTF8(path.data());
+    }
+    path.resize(path.size() * 2, 0); // truncated: try a larger buffer
+  }
+}
+
+} // namespace igraphics
