@@ -22,6 +22,14 @@ public:
       UpdateGain();
     }
   }
+  // Takes the tuning of a filter at the same sample rate: the result of SetFrequency with its
+  // frequency, without computing the exp a second time (the voice tunes its pair together).
+  void TuneLike(const ResonatorAllPass& other)
+  {
+    mFrequency = other.mFrequency;
+    mG = other.mG;
+  }
+  bool SameSampleRate(const ResonatorAllPass& other) const { return mW == other.mW; }
   // The engine's resonance coefficient, 0.75 to 1.0, used directly as the feedback k.
   void SetResonance(double k) { mK = k; }
 

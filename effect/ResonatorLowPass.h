@@ -31,6 +31,19 @@ public:
     }
   }
 
+  // Takes the coefficients of a filter with the same sample rate and resonance: the result of
+  // SetCutoff with its cutoff, without computing the exp a second time. The state is kept.
+  void TuneLike(const ResonatorLowPass& other)
+  {
+    mCutoff = other.mCutoff;
+    mFcn = other.mFcn;
+    mC = other.mC;
+    mD = other.mD;
+    mK = other.mK;
+    mG = other.mG;
+  }
+  bool SameSettings(const ResonatorLowPass& other) const { return mSampleRate == other.mSampleRate && mR == other.mR; }
+
   double Cutoff() const { return mCutoff; }
   double Resonance() const { return mR; }
 

@@ -8,14 +8,20 @@ namespace orvane
 {
 namespace
 {
+// Both sides of a voice are tuned alike; when their settings match, the right filter copies the
+// left one's coefficients instead of computing the same exp again (bit-identical either way).
 template <bool kLimit>
 void RenderAllPass(Voice& v, const double* inL, const double* inR, double* outL, double* outR, int n)
 {
+  const bool shareTuning = v.mAllPassR.SameSampleRate(v.mAllPassL);
   for (int i = 0; i < n; ++i)
   {
     const double f = v.mGlide.Process(v.mFrequency) * v.mOctaveFactor;
     v.mAllPassL.SetFrequency(f);
-    v.mAllPassR.SetFrequency(f);
+    if (shareTuning)
+      v.mAllPassR.TuneLike(v.mAllPassL);
+    else
+      v.mAllPassR.SetFrequency(f);
     const double e = v.mEnvelope.Next();
     const double l = v.mAllPassL.Process(inL[i]) * e;
     const double r = v.mAllPassR.Process(inR[i]) * e;
@@ -35,13 +41,17 @@ void RenderAllPass(Voice& v, const double* inL, const double* inR, double* outL,
 template <bool kLimit, bool kHalfRate>
 void RenderLowPass(Voice& v, const double* inL, const double* inR, double* outL, double* outR, int n)
 {
+  const bool shareTuning = v.mLowPassR.SameSettings(v.mLowPassL);
   for (int i = 0; i < n; ++i)
   {
     if (!kHalfRate || (i & 1) == 0)
     {
       const double f = v.mGlide.Process(v.mFrequency) * v.mOctaveFactor;
       v.mLowPassL.SetCutoff(f);
-      v.mLowPassR.SetCutoff(f);
+      if (shareTuning)
+        v.mLowPassR.TuneLike(v.mLowPassL);
+      else
+        v.mLowPassR.SetCutoff(f);
     }
     const double e = v.mEnvelope.Next();
     const double l = v.mLowPassL.Process(inL[i]);

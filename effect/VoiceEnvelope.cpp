@@ -73,11 +73,6 @@ const Tables& SharedTables()
   static const Tables sTables; // built once, thread-safe, lives until exit
   return sTables;
 }
-
-int TableIndex(double position)
-{
-  return std::clamp(static_cast<int>(position * 8191), 0, kN - 1);
-}
 } // namespace
 
 const float* VoiceEnvelope::RisingTable()
@@ -175,54 +170,4 @@ bool VoiceEnvelope::Release()
   return true;
 }
 
-double VoiceEnvelope::Next()
-{
-  if (!mActive)
-    return 0.0;
-  if (mSustaining)
-    return mLevel;
-
-  if (mDelayPhase > 0.0)
-  {
-    mLevel = 0.0;
-    mDelayPhase -= mDelayRate;
-  }
-  else if (mAttackPhase > 0.0)
-  {
-    mLevel = mRising[TableIndex(mAttackPhase)] * mScale;
-    mAttackPhase -= mAttackRate;
-  }
-  else if (mDecayPhase > 0.0)
-  {
-    const double f = mFalling[TableIndex(mDecayPhase)];
-    mLevel = ((1.0 - f) * mSustain + f) * mScale;
-    mDecayPhase -= mDecayRate;
-  }
-  else if (mSustainRampPhase > 0.0)
-  {
-    mLevel = mSustain * mScale * mRising[TableIndex(mSustainRampPhase)];
-    mSustainRampPhase -= mSustainRampRate;
-  }
-  else if (mReleasePhase > 0.0)
-  {
-    mLevel = mFalling[TableIndex(mReleasePhase)] * mReleaseStart;
-    mReleasePhase -= mReleaseRate;
-    if (mReleasePhase <= 0.0)
-    {
-      mLevel = 0.0;
-      mActive = mSustaining = false;
-    }
-  }
-  else if (mSustain > 0.0)
-  {
-    mSustaining = true;
-    mLevel = mSustain * mScale;
-  }
-  else
-  {
-    mActive = false;
-    mLevel = 0.0;
-  }
-  return mLevel;
-}
 } // namespace orvane

@@ -45,6 +45,12 @@ public:
 
 private:
   void ClearPhases();
+  // Table index of a phase or level in 0..1 (clamped, so a level scaled above 1 stays inside).
+  static int TableIndex(double position)
+  {
+    const int i = static_cast<int>(position * 8191);
+    return i < 0 ? 0 : (i > kTableSize - 1 ? kTableSize - 1 : i);
+  }
 
   double mSampleRate = 44100.0;
   double mDelayMs = 0.0;
@@ -77,4 +83,55 @@ private:
   const float* mFalling;
   const float* mInverse;
 };
+// Per sample, so it is inline.
+inline double VoiceEnvelope::Next()
+{
+  if (!mActive)
+    return 0.0;
+  if (mSustaining)
+    return mLevel;
+
+  if (mDelayPhase > 0.0)
+  {
+    mLevel = 0.0;
+    mDelayPhase -= mDelayRate;
+  }
+  else if (mAttackPhase > 0.0)
+  {
+    mLevel = mRising[TableIndex(mAttackPhase)] * mScale;
+    mAttackPhase -= mAttackRate;
+  }
+  else if (mDecayPhase > 0.0)
+  {
+    const double f = mFalling[TableIndex(mDecayPhase)];
+    mLevel = ((1.0 - f) * mSustain + f) * mScale;
+    mDecayPhase -= mDecayRate;
+  }
+  else if (mSustainRampPhase > 0.0)
+  {
+    mLevel = mSustain * mScale * mRising[TableIndex(mSustainRampPhase)];
+    mSustainRampPhase -= mSustainRampRate;
+  }
+  else if (mReleasePhase > 0.0)
+  {
+    mLevel = mFalling[TableIndex(mReleasePhase)] * mReleaseStart;
+    mReleasePhase -= mReleaseRate;
+    if (mReleasePhase <= 0.0)
+    {
+      mLevel = 0.0;
+      mActive = mSustaining = false;
+    }
+  }
+  else if (mSustain > 0.0)
+  {
+    mSustaining = true;
+    mLevel = mSustain * mScale;
+  }
+  else
+  {
+    mActive = false;
+    mLevel = 0.0;
+  }
+  return mLevel;
+}
 } // namespace orvane
