@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <ctime>
 
 // Trace points for debugging inside a host. Tracing is off unless the environment variable
 // ORVANE_TRACE names a file; lines are then appended to it as "<tag> <text>". When off, a
@@ -33,20 +35,7 @@ void TraceWrite(const char* tag, const char* format, ...) __attribute__((format(
 // Sends trace lines to the file at path (appending), or switches tracing off for nullptr.
 // Overrides the environment; returns false when the file cannot be opened (tracing is then off).
 bool TraceToFile(const char* path);
-} // namespace iplug
 
-#define ORVANE_TRACE_POINT(tag, ...)                                                                                   \
-  do                                                                                                                   \
-  {                                                                                                                    \
-    if (::iplug::TraceEnabled())                                                                                       \
-      ::iplug::TraceWrite(tag, __VA_ARGS__);                                                                           \
-  } while (false)
-
-#include <cstddef>
-#include <ctime>
-
-namespace iplug
-{
 // Local time minus UTC in minutes, from the two broken-down forms of one instant. Dates that
 // differ add or remove a day; a difference of two or more days (or less than minus one) is the
 // turn of the year and counts as one day the other way.
@@ -55,3 +44,10 @@ int LocalUtcOffsetMinutes(const std::tm& local, const std::tm& utc);
 // "%Y%m%d %H:%M " in local time followed by the offset from UTC as "+HHMM" or "-HHMM".
 void FormatTraceTimeStamp(std::time_t when, char* out, std::size_t outSize);
 } // namespace iplug
+
+#define ORVANE_TRACE_POINT(tag, ...)                                                                                   \
+  do                                                                                                                   \
+  {                                                                                                                    \
+    if (::iplug::TraceEnabled())                                                                                       \
+      ::iplug::TraceWrite(tag, __VA_ARGS__);                                                                           \
+  } while (false)
