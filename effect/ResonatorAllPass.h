@@ -4,10 +4,11 @@
 
 namespace orvane
 {
-// "all pass" resonator: an all-pass section around a saturating integrator, ringing at its
-// frequency with a decay set by the feedback k. Stable and bounded for feedback 0 to 1 and
-// frequencies up to about a third of the sample rate at audio input levels, also when retuned on
-// every sample; at k = 1 it rings on indefinitely. Plain value, nothing allocated.
+// "all pass" resonator: a saturating integrator wrapped into a first-order all-pass whose phase
+// passes a quarter cycle at its frequency (unit gain at every frequency without feedback), with
+// the output fed back by k so the section rings. Range and stability: any frequency and feedback
+// 0 to 1 at audio input levels, bounded also when retuned on every sample. Plain value, nothing
+// allocated.
 class ResonatorAllPass
 {
 public:

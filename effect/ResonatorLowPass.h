@@ -5,9 +5,11 @@
 namespace orvane
 {
 // "low pass" resonator: a four-stage ladder low-pass with saturating stages and global feedback,
-// resonating at its cutoff. The normalised cutoff is capped (at a quarter of the sample rate for
-// resonance 0.25 and above); bounded for resonance 0 to 1 at audio input levels, also when
-// retuned on every sample, and self-oscillating near resonance 1. Plain value, nothing allocated.
+// peaking at its cutoff as the resonance rises. Range and stability: the normalised cutoff is
+// capped at a quarter of the sample rate for resonance 0.25 and above; bounded for resonance 0 to
+// 1 at audio input levels, also when retuned on every sample, though at resonance 1 it oscillates
+// by itself in parts of the range (around 1 to 3 kHz) at amplitudes near 1000, which only the
+// envelope and the output limiter tame. Plain value, nothing allocated.
 class ResonatorLowPass
 {
 public:
