@@ -84,7 +84,7 @@ BENCHMARK(BM_EffectOnDemo)
 // The heaviest 64-frame block: the one in which an analysis frame completes (FFT, band
 // integration, sorting, voice assignment) on top of the voices. Timed alone, once per 4096
 // frames of the demo; "budget" is its time as a fraction of the 1.33 ms that 64 frames last
-// at 48 kHz (mean over iterations; "worst_budget" the slowest one seen).
+// at 48 kHz (mean over iterations).
 void BM_FrameCompletingBlock(benchmark::State& state)
 {
   const char* preset = state.range(0) == 0 ? "Piano in the Cave" : "Default";
@@ -92,14 +92,14 @@ void BM_FrameCompletingBlock(benchmark::State& state)
   Session s(PresetIndex(probe, preset), state.range(1) != 0, 64);
   const size_t frames = s.demo.FrameCount() / 4096 * 4096;
   constexpr double kBudgetSeconds = 64.0 / kRate;
+  // After a reset the first frame completes with frame 4096, and then every 4096 frames: the
+  // block starting there is the one timed.
   size_t start = 0;
-  double sum = 0.0, worst = 0.0;
+  for (; start < 4096; start += 64)
+    s.Block(start, 64);
+  double sum = 0.0;
   for (auto _ : state)
   {
-    // After a reset, a frame completes with the 4097th frame: blocks 0..63 of each 4096
-    // fill it, and the first block of the next 4096 completes it.
-    for (int b = 0; b < 63; ++b, start += 64)
-      s.Block(start % frames, 64);
     const auto t0 = std::chrono::steady_clock::now();
     s.Block(start % frames, 64);
     const auto t1 = std::chrono::steady_clock::now();
@@ -107,11 +107,11 @@ void BM_FrameCompletingBlock(benchmark::State& state)
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(seconds);
     sum += seconds / kBudgetSeconds;
-    worst = std::max(worst, seconds / kBudgetSeconds);
+    for (int b = 0; b < 63; ++b, start += 64)
+      s.Block(start % frames, 64);
     s.plug->OnIdleTick();
   }
   state.counters["budget"] = sum / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  state.counters["worst_budget"] = worst;
   state.counters["voices"] = s.plug->Engine().VoiceCount();
   state.SetLabel(preset);
 }
