@@ -12,6 +12,8 @@ std::array<int, 3> BoxBlurWidths(double sigma)
   // Boxes of widths wl (odd) and wu = wl + 2 around the ideal width; the variance of a
   // box of width w is (w^2 - 1) / 12 and the variances of the passes add up.
   const int n = 3;
+  // (A spread past a million pixels is no different from a million, and keeps ints safe.)
+  sigma = std::isfinite(sigma) ? std::clamp(sigma, 0.0, 1e6) : 0.0;
   const double ideal = std::sqrt(12.0 * sigma * sigma / n + 1.0);
   int wl = int(std::floor(ideal));
   if (wl % 2 == 0)
@@ -103,7 +105,8 @@ void BlurPixels(uint8_t* pixels, int width, int height, int rowBytes, int channe
 {
   if (!pixels || width <= 0 || height <= 0 || !(sigma >= 0.2) || !std::isfinite(sigma))
     return;
-  const std::array<int, 3> boxes = BoxBlurWidths(sigma);
+  // Beyond the image's size a wider blur changes nothing that is kept.
+  const std::array<int, 3> boxes = BoxBlurWidths(std::min(sigma, double(std::max(width, height))));
   const int rowLength = width * channels;
   std::vector<uint8_t> line(static_cast<size_t>(rowLength));
   std::vector<uint8_t> copy(size_t(rowBytes) * size_t(height));
