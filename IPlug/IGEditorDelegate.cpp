@@ -30,9 +30,14 @@ void* IGEditorDelegate::OpenEditorView(void* parent)
   if (mGraphics && !mClosing)
     CloseEditorView();
 
-  if (!mGraphics && GetGraphicsBridge())
+  if (!mGraphics)
   {
     mGraphics = BuildGraphicsContext();
+    // A graphics layer installs its bridge by the time it has made a context (at the latest in
+    // the context's constructor). Without one the context can be neither used nor destroyed
+    // here, so it is dropped: a set-up fault of the program, not of the host.
+    if (mGraphics && !GetGraphicsBridge())
+      mGraphics = nullptr;
     if (mGraphics && mLastWidth && mLastHeight && mLastScale != 0.f)
       GetGraphicsBridge()->mResize(*mGraphics, mLastWidth, mLastHeight, mLastScale, true);
   }

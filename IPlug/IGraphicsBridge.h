@@ -12,8 +12,8 @@ struct IMidiEvent;
 
 // The calls the editor delegate makes on its graphics context. The framework core does not link
 // against the graphics layer (the graphics layer links against it), so the graphics layer hands
-// these over once per process with SetGraphicsBridge before the first editor opens. Every entry
-// must be set. Without a bridge the delegate makes no context.
+// these over with SetGraphicsBridge, at the latest when it constructs a context. Every entry must
+// be set. A context made while no bridge is installed is not used.
 struct IGraphicsBridge
 {
   void (*mDestroy)(igraphics::IGraphics* graphics);

@@ -158,7 +158,7 @@ TEST_F(GraphicsDelegate, OpeningAgainClosesTheOpenEditorFirst)
             (std::vector<std::string>{"closed hook", "close", "destroy", "resize 650x250@1.00 platform", "open"}));
 }
 
-TEST_F(GraphicsDelegate, WithoutAFactoryOrBridgeNoEditorIsMadeAndNothingFails)
+TEST_F(GraphicsDelegate, WithoutAFactoryOrBridgeNoEditorOpensAndNothingFails)
 {
   TestDelegate noFactory;
   noFactory.SetMakeGraphicsFunc(nullptr);
@@ -171,8 +171,27 @@ TEST_F(GraphicsDelegate, WithoutAFactoryOrBridgeNoEditorIsMadeAndNothingFails)
 
   SetGraphicsBridge(nullptr);
   TestDelegate noBridge;
+  static FakeGraphics sUnused;
+  noBridge.SetMakeGraphicsFunc([] { return reinterpret_cast<igraphics::IGraphics*>(&sUnused); });
   EXPECT_EQ(noBridge.OpenEditorView(nullptr), nullptr);
-  EXPECT_EQ(noBridge.mMade, 0);
+  EXPECT_EQ(noBridge.GetUI(), nullptr);
+  noBridge.CloseEditorView();
+}
+
+TEST_F(GraphicsDelegate, ABridgeInstalledWhileTheContextIsMadeIsUsed)
+{
+  SetGraphicsBridge(nullptr);
+  TestDelegate dlg;
+  dlg.SetMakeGraphicsFunc(
+      [&dlg]
+      {
+        SetGraphicsBridge(&kFakeBridge);
+        auto* g = new FakeGraphics;
+        g->mLog = &dlg.mLog;
+        return reinterpret_cast<igraphics::IGraphics*>(g);
+      });
+  EXPECT_NE(dlg.OpenEditorView(nullptr), nullptr);
+  EXPECT_EQ(dlg.mLog, std::vector<std::string>{"open"});
 }
 
 TEST_F(GraphicsDelegate, EditorStateRoundTripsThroughAClosedAndAnOpenEditor)
