@@ -1,0 +1,87 @@
+#include "BackendFixture.h"
+
+#include "graphics/EmbeddedResourceStore.h"
+#include "graphics/backend/CairoBitmap.h"
+
+namespace igraphics::test
+{
+namespace
+{
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+  auto* out = static_cast<std::vector<uint8_t>*>(closure);
+  out->insert(out->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A PNG of 4 x 2 units at 2 pixels per unit: the left half red, the right half blue.
+std::vector<uint8_t> HalvesAt2x()
+{
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 0, 4, 4);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 4, 0, 4, 4);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  std::vector<uint8_t> bytes;
+  cairo_surface_write_to_png_stream(s, AppendBytes, &bytes);
+  cairo_surface_destroy(s);
+  return bytes;
+}
+
+uint32_t Pixel(APIBitmap* b, int x, int y)
+{
+  auto* cb = dynamic_cast<CairoBitmap*>(b);
+  cairo_surface_t* s = cb->Surface();
+  cairo_surface_flush(s);
+  return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
+// Only "@2x" art exists; other scales are redrawn from it through a layer of this backend.
+TEST_F(BackendTest, MissingScalesAreRedrawnFromTheTwoTimesArt)
+{
+  const std::vector<uint8_t> png = HalvesAt2x();
+  const EmbeddedResource table[] = {{"PNG", "\"CAIROHALVES@2X.PNG\"", png.data(), png.size()}};
+  const EmbeddedResourceStore store(table);
+
+  struct Case
+  {
+    float screenScale;
+    int pixelsPerUnit;
+  };
+  for (const Case& c : {Case{3.f, 3}, Case{1.f, 1}, Case{2.f, 2}})
+  {
+    Make(20, 10, 1.f, c.screenScale);
+    G().SetResourceStore(&store);
+    const IFramedBitmap bitmap = G().LoadFramedBitmap("cairohalves.png");
+    ASSERT_TRUE(bitmap.IsValid()) << "scale " << c.screenScale;
+    EXPECT_EQ(bitmap.W(), 4);
+    EXPECT_EQ(bitmap.H(), 2);
+    APIBitmap* api = bitmap.GetAPIBitmap();
+    EXPECT_EQ(api->Scale(), float(c.pixelsPerUnit));
+    ASSERT_EQ(api->Width(), 4 * c.pixelsPerUnit);
+    ASSERT_EQ(api->Height(), 2 * c.pixelsPerUnit);
+    for (int y = 0; y < api->Height(); ++y)
+      for (int x = 0; x < api->Width(); ++x)
+        EXPECT_EQ(Pixel(api, x, y), x < 2 * c.pixelsPerUnit ? 0xffff0000u : 0xff0000ffu)
+            << "scale " << c.screenScale << " pixel " << x << ", " << y;
+
+    // Drawn into the window at that scale, a unit of the bitmap covers a unit of the editor.
+    G().ShapeTransformReset(true);
+    G().ClipTo(G().GetBounds());
+    G().BlitImage(bitmap, IBounds(5, 5, 9, 7), 0, 0, nullptr);
+    const int s = c.pixelsPerUnit;
+    EXPECT_EQ(PixelAt(5 * s, 5 * s).r, 255);
+    EXPECT_EQ(PixelAt(7 * s - 1, 7 * s - 1).r, 255);
+    EXPECT_EQ(PixelAt(7 * s, 5 * s).b, 255);
+    EXPECT_EQ(PixelAt(9 * s - 1, 7 * s - 1).b, 255);
+    EXPECT_EQ(PixelAt(9 * s, 7 * s).a, 0);
+  }
+}
+
+} // namespace
+} // namespace igraphics::test
