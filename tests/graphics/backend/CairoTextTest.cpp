@@ -205,3 +205,33 @@ TEST_F(Text, WriteTextLinesDrawsOneLine)
 
 } // namespace
 } // namespace igraphics::test
+
+namespace igraphics::test
+{
+namespace
+{
+
+TEST(CairoFontCache, EveryBackendRetainsItAndTheLastOneEmptiesIt)
+{
+  iplug::IGEditorDelegate delegate(0);
+  const int before = IGraphicsCairo::FontCache().RetainCount();
+  {
+    auto first = std::make_unique<IGraphicsCairo>(delegate, 10, 10);
+    auto second = std::make_unique<IGraphicsCairo>(delegate, 10, 10);
+    EXPECT_EQ(IGraphicsCairo::FontCache().RetainCount(), before + 2);
+    MemoryFont font(RobotoBytes());
+    ASSERT_TRUE(first->LoadAPIFont("Roboto-Regular", font));
+    first.reset();
+    // Still there for the second backend, which measures with it.
+    IBounds box(0, 0, 100, 20);
+    EXPECT_GT(second->BackendTextExtent(ITextStyle(), "shared", box), 0.f);
+  }
+  EXPECT_EQ(IGraphicsCairo::FontCache().RetainCount(), before);
+  if (before == 0)
+  {
+    EXPECT_EQ(IGraphicsCairo::FontCache().Size(), 0u);
+  }
+}
+
+} // namespace
+} // namespace igraphics::test
