@@ -116,8 +116,15 @@ bool ShareEdge(const IBounds& a, const IBounds& b)
 
 void IBoundsList::Optimize()
 {
-  // Rectangles without area cover nothing.
-  std::erase_if(mRects, [](const IBounds& r) { return r.Empty() || r.W() <= 0.f || r.H() <= 0.f; });
+  // Rectangles without area cover nothing; ones that are not finite cannot be drawn (and could
+  // keep the cutting below from finishing).
+  std::erase_if(mRects,
+                [](const IBounds& r)
+                {
+                  const bool finite =
+                      std::isfinite(r.L) && std::isfinite(r.T) && std::isfinite(r.R) && std::isfinite(r.B);
+                  return !finite || r.Empty() || !(r.W() > 0.f) || !(r.H() > 0.f);
+                });
 
   // 1. Drop every rectangle inside another (of two equal ones, the later goes).
   for (std::size_t i = 0; i < mRects.size();)

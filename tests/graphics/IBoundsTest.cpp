@@ -146,6 +146,20 @@ TEST(IBoundsListTest, OptimizeKeepsTheAreaAndRemovesOverlap)
   }
 }
 
+TEST(IBoundsListTest, OptimizeDropsRectanglesThatCoverNothing)
+{
+  IBoundsList list;
+  list.Add({5, 5, 5, 9});
+  list.Add({});
+  list.Add({0, 0, INFINITY, 10});
+  list.Add({NAN, 0, 4, 4});
+  list.Add({3, 3, 1, 1});
+  list.Add({1, 1, 2, 2});
+  list.Optimize();
+  ASSERT_EQ(list.Size(), 1u);
+  EXPECT_EQ(list.Get(0), IBounds(1, 1, 2, 2));
+}
+
 TEST(IBoundsListTest, OptimizeMergesRectanglesSharingAWholeEdge)
 {
   IBoundsList list;

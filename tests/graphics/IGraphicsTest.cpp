@@ -241,6 +241,42 @@ TEST_F(IGraphicsTest, ResizeEditorKeepsTheSizeWithinTheDelegateLimits)
   EXPECT_EQ(mGraphics.Height(), 40);
 }
 
+TEST_F(IGraphicsTest, MonitorScaleChangesRebuildTheSurfaceAndZoomControls)
+{
+  LoggingControl* a = Add({0, 0, 10, 10}, "a");
+  mGraphics.MarkAllClean();
+  const int zooms = a->mZoomChanges;
+  mGraphics.StoreMonitorScale(2.f);
+  EXPECT_EQ(mGraphics.PixelScale(), 2.f);
+  EXPECT_EQ(a->mZoomChanges, zooms + 1);
+  EXPECT_TRUE(a->IsDirty());
+  EXPECT_EQ(mGraphics.mLog.back(), "RebuildSurface 100x50@2");
+
+  for (const float bad : {0.f, -1.f, NAN, INFINITY})
+  {
+    mGraphics.ClearLog();
+    mGraphics.StoreMonitorScale(bad);
+    EXPECT_EQ(mGraphics.ScreenScale(), 2.f) << bad;
+    EXPECT_TRUE(mGraphics.mLog.empty()) << bad;
+  }
+}
+
+TEST_F(IGraphicsTest, LayersStackAndSelectTheirCanvas)
+{
+  EXPECT_EQ(mGraphics.EndLayer(), nullptr);
+  ASSERT_TRUE(mGraphics.StartLayer({10, 10, 30, 20}));
+  ASSERT_NE(mGraphics.TopLayer(), nullptr);
+  EXPECT_EQ(mGraphics.TopLayer()->GetAPIBitmap()->Width(), 20);
+  EXPECT_EQ(mGraphics.mLog, (std::vector<std::string>{"UpdateLayer layer", "ClipTo 10,10,30,20"}));
+  EXPECT_FALSE(mGraphics.StartLayer({0, 0, 0, 5})) << "a layer of no pixels";
+  mGraphics.ClearLog();
+  ILayerPtr layer = mGraphics.EndLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->Bounds(), IBounds(10, 10, 30, 20));
+  EXPECT_EQ(mGraphics.TopLayer(), nullptr);
+  EXPECT_EQ(mGraphics.mLog.front(), "UpdateLayer window");
+}
+
 TEST_F(IGraphicsTest, FinishDragResizeDependsOnTheResizerMode)
 {
   LoggingControl* a = Add({0, 0, 10, 10}, "a");
