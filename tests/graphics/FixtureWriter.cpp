@@ -1,10 +1,12 @@
 // Writes the small images and the font the graphics tests embed as resources:
-//   orvane-gfx-fixtures <output folder>
+//   orvane-gfx-fixtures <output folder> [<a TrueType font to copy under another family name>]
 #include "TestFontBytes.h"
 
 #include <png.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,9 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-  if (argc != 2)
+  if (argc != 2 && argc != 3)
   {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output folder> [<font.ttf>]\n", argv[0]);
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";
@@ -81,5 +83,12 @@ int main(int argc, char** argv)
   // Shorter than the smallest resource that counts.
   ok = WriteBytes(dir + "tiny.png", {0x89, 'P', 'N', 'G'}) && ok;
   ok = WriteBytes(dir + "Test-Regular.ttf", orvane::test::BuildSfnt({})) && ok;
+  if (argc == 3)
+  {
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::vector<std::uint8_t> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto renamed = orvane::test::RenameFont(font, "Orvane Probe");
+    ok = !renamed.empty() && WriteBytes(dir + "OrvaneProbe.ttf", renamed) && ok;
+  }
   return ok ? 0 : 1;
 }

@@ -138,4 +138,59 @@ inline std::vector<std::uint8_t> BuildCollection(const std::vector<TestFontSpec>
   return out;
 }
 
+// A copy of a real font file whose "name" table is replaced by one naming family "family" and
+// style "Regular" (ids 1, 2, 4 and 6), so the copy is a face no system has installed. Empty when
+// the bytes are not a single font file.
+inline std::vector<std::uint8_t> RenameFont(std::vector<std::uint8_t> font, const std::string& family)
+{
+  auto be16 = [&font](std::size_t at) { return static_cast<std::uint32_t>((font[at] << 8) | font[at + 1]); };
+  if (font.size() < 12)
+    return {};
+  const std::uint32_t numTables = be16(4);
+  if (font.size() < 12 + 16 * static_cast<std::size_t>(numTables))
+    return {};
+  std::size_t record = 0;
+  for (std::uint32_t i = 0; i < numTables && !record; ++i)
+    if (std::string(font.begin() + 12 + 16 * i, font.begin() + 16 + 16 * i) == "name")
+      record = 12 + 16 * i;
+  if (!record)
+    return {};
+
+  auto utf16 = [](const std::string& text)
+  {
+    std::vector<std::uint8_t> b;
+    for (unsigned char c : text)
+    {
+      b.push_back(0);
+      b.push_back(c);
+    }
+    return b;
+  };
+  const std::pair<int, std::string> names[] = {{1, family}, {2, "Regular"}, {4, family}, {6, family + "-Regular"}};
+  const std::size_t strings = 6 + 12 * std::size(names);
+  std::vector<std::uint8_t> table(strings, 0);
+  PutBE16(table, 2, static_cast<std::uint32_t>(std::size(names)));
+  PutBE16(table, 4, static_cast<std::uint32_t>(strings));
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < std::size(names); ++i)
+  {
+    const auto text = utf16(names[i].second);
+    const std::size_t r = 6 + 12 * i;
+    PutBE16(table, r, 3);
+    PutBE16(table, r + 2, 1);
+    PutBE16(table, r + 4, 0x409);
+    PutBE16(table, r + 6, static_cast<std::uint32_t>(names[i].first));
+    PutBE16(table, r + 8, static_cast<std::uint32_t>(text.size()));
+    PutBE16(table, r + 10, static_cast<std::uint32_t>(offset));
+    table.insert(table.end(), text.begin(), text.end());
+    offset += text.size();
+  }
+  while (font.size() % 4)
+    font.push_back(0);
+  PutBE32(font, record + 8, static_cast<std::uint32_t>(font.size()));
+  PutBE32(font, record + 12, static_cast<std::uint32_t>(table.size()));
+  font.insert(font.end(), table.begin(), table.end());
+  return font;
+}
+
 } // namespace orvane::test
