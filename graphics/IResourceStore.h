@@ -21,7 +21,8 @@ enum EResourceLocation : int
 // The pictures and fonts the editor loads by file name. Items are stored under the upper-cased
 // file name in double quotes ("BG.PNG") with the upper-cased extension as type ("PNG"). The lookup
 // rules live here; a store only lists its names and hands out bytes. Implementations: the Win32
-// resource section of the module and a table embedded at build time.
+// resource section of the module and a table embedded at build time. Stores are read-only:
+// any thread may use them.
 class IResourceStore
 {
 public:

@@ -12,8 +12,9 @@ namespace igraphics
 class PlatformFont
 {
 public:
+  // UI thread, all of them.
   virtual ~PlatformFont() = default;
-  // The platform's own handle (an HFONT on Windows); null when there is none.
+  // The platform's own handle (an HFONT on Windows); default null (none).
   virtual void* GetDescriptor() { return nullptr; }
   // The examined font file; invalid when the data cannot be had.
   virtual std::unique_ptr<FontFileInfo> GetFontData() = 0;
