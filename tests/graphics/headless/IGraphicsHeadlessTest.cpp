@@ -101,5 +101,37 @@ TEST(IGraphicsHeadless, DemoSceneDrawsEveryPart)
   }
 }
 
+// A repaint of some regions redraws inside them (to whole pixels) and nothing outside.
+TEST(IGraphicsHeadless, RegionRepaintsStayInsideTheirRegions)
+{
+  iplug::IGEditorDelegate delegate(0);
+  IGraphicsHeadless g(delegate, DemoScene::kWidth, DemoScene::kHeight, 0, 1.f);
+  g.StoreMonitorScale(2.f);
+  DemoScene scene(2);
+  scene.Attach(g);
+  g.PaintAll();
+  // Paint the whole window over, as stale content.
+  g.ShapeTransformReset(true);
+  g.ClipTo(g.GetBounds());
+  g.PaintRect(kColorRed, g.GetBounds());
+
+  IBoundsList regions;
+  regions.Add(scene.KnobBounds(0));
+  regions.Add(scene.KnobBounds(25));
+  g.PaintRegions(regions);
+  auto isRed = [&](float x, float y) { return g.PixelBuffer().PixelAt(int(x * 2), int(y * 2)) == 0xffff0000u; };
+  for (int i : {0, 25})
+  {
+    const IBounds k = scene.KnobBounds(i);
+    EXPECT_FALSE(isRed(k.MW(), k.MH())) << "knob " << i;
+    EXPECT_FALSE(isRed(k.L + 0.25f, k.T + 0.25f)) << "knob " << i;
+    EXPECT_FALSE(isRed(k.R - 0.25f, k.B - 0.25f)) << "knob " << i;
+    // Beyond the region and its pixel alignment: still the stale red.
+    EXPECT_TRUE(isRed(k.L - 2.f, k.MH())) << "knob " << i;
+    EXPECT_TRUE(isRed(k.R + 2.f, k.MH())) << "knob " << i;
+  }
+  EXPECT_TRUE(isRed(scene.KnobBounds(1).MW(), scene.KnobBounds(1).MH()));
+}
+
 } // namespace
 } // namespace igraphics::test
