@@ -1,6 +1,6 @@
 #include "graphics/backend/IGraphicsCairo.h"
 
-#include "graphics/backend/CairoBitmap.h"
+#include "graphics/backend/Bitmap.h"
 #include "graphics/backend/CairoBlur.h"
 #include "graphics/backend/CairoImageDecoder.h"
 #include "graphics/backend/CairoPattern.h"
@@ -31,9 +31,9 @@ bool Usable(const IMatrix& m)
          std::isfinite(m.mTX) && std::isfinite(m.mTY) && m.Determinant() != 0.0 && std::isfinite(m.Determinant());
 }
 
-CairoBitmap* AsCairoBitmap(APIBitmap* bitmap)
+Bitmap* AsCairoBitmap(APIBitmap* bitmap)
 {
-  return dynamic_cast<CairoBitmap*>(bitmap);
+  return dynamic_cast<Bitmap*>(bitmap);
 }
 
 void SetSourceColour(cairo_t* cr, const IRgba& c)
@@ -138,7 +138,7 @@ void IGraphicsCairo::FinishFrame()
 void IGraphicsCairo::UpdateLayer()
 {
   const ILayer* top = TopLayer();
-  CairoBitmap* layerBitmap = top ? AsCairoBitmap(top->GetAPIBitmap()) : nullptr;
+  Bitmap* layerBitmap = top ? AsCairoBitmap(top->GetAPIBitmap()) : nullptr;
   mCanvas = layerBitmap ? layerBitmap->Context() : mWindowContext;
   ShapeSetTransform(mPathTransform);
 }
@@ -332,7 +332,7 @@ void IGraphicsCairo::ShapeStroke(const IFillPattern& pattern, float thickness, c
 void IGraphicsCairo::BlitImage(const IFramedBitmap& bitmap, const IBounds& dest, float srcX, float srcY,
                                const IBlendMode* blend)
 {
-  CairoBitmap* b = AsCairoBitmap(bitmap.GetAPIBitmap());
+  Bitmap* b = AsCairoBitmap(bitmap.GetAPIBitmap());
   if (!b || !b->Surface() || !mCanvas)
     return;
   const double s = double(b->Scale()) * double(b->DrawScale());
@@ -367,7 +367,7 @@ std::unique_ptr<APIBitmap> IGraphicsCairo::LoadAPIBitmap(const char* /*name*/, c
   cairo_surface_t* image = DecodeImage(static_cast<const uint8_t*>(data), size_t(dataSize));
   if (!image)
     return nullptr;
-  return std::make_unique<CairoBitmap>(image, float(scale), 1.f, false);
+  return std::make_unique<Bitmap>(image, float(scale), 1.f, false);
 }
 
 std::unique_ptr<APIBitmap> IGraphicsCairo::LoadAPIBitmap(const char* fileNameOrResource, int scale,
@@ -402,7 +402,7 @@ std::unique_ptr<APIBitmap> IGraphicsCairo::CreateAPIBitmap(int width, int height
     cairo_surface_destroy(surface);
     return nullptr;
   }
-  return std::make_unique<CairoBitmap>(surface, scale, float(drawScale), true);
+  return std::make_unique<Bitmap>(surface, scale, float(drawScale), true);
 }
 
 IRgba IGraphicsCairo::ReadPixel(int x, int y)
@@ -432,7 +432,7 @@ IRgba IGraphicsCairo::ReadPixel(int x, int y)
 void IGraphicsCairo::GetLayerBitmapData(const ILayer& layer, std::vector<std::uint8_t>& data)
 {
   data.clear();
-  CairoBitmap* b = AsCairoBitmap(layer.GetAPIBitmap());
+  Bitmap* b = AsCairoBitmap(layer.GetAPIBitmap());
   if (!b || !b->Surface())
     return;
   cairo_surface_flush(b->Surface());
@@ -447,7 +447,7 @@ void IGraphicsCairo::GetLayerBitmapData(const ILayer& layer, std::vector<std::ui
 
 void IGraphicsCairo::ApplyShadowMask(ILayer& layer, std::vector<std::uint8_t>& mask, const IShadow& shadow)
 {
-  CairoBitmap* b = AsCairoBitmap(layer.GetAPIBitmap());
+  Bitmap* b = AsCairoBitmap(layer.GetAPIBitmap());
   if (!b || !b->Surface() || !b->Context())
     return;
   const int w = b->Width(), h = b->Height();
@@ -509,7 +509,7 @@ void IGraphicsCairo::ApplyShadowMask(ILayer& layer, std::vector<std::uint8_t>& m
 
 void IGraphicsCairo::ApplyLayerDropShadow(ILayer& layer, const IShadow& shadow)
 {
-  CairoBitmap* b = AsCairoBitmap(layer.GetAPIBitmap());
+  Bitmap* b = AsCairoBitmap(layer.GetAPIBitmap());
   if (!b)
     return;
   std::vector<std::uint8_t> mask;

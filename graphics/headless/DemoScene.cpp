@@ -1,7 +1,7 @@
 #include "graphics/headless/DemoScene.h"
 
 #include "graphics/IControl.h"
-#include "graphics/backend/CairoBitmap.h"
+#include "graphics/backend/Bitmap.h"
 
 #include <cairo.h>
 
@@ -27,7 +27,7 @@ template <class Paint> std::unique_ptr<APIBitmap> MakeBitmap(int w, int h, int s
   paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  return std::make_unique<CairoBitmap>(s, float(scale), 1.f, false);
+  return std::make_unique<Bitmap>(s, float(scale), 1.f, false);
 }
 
 void PaintBackdrop(cairo_t* cr)

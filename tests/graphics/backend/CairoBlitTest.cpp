@@ -1,6 +1,6 @@
 #include "BackendFixture.h"
 
-#include "graphics/backend/CairoBitmap.h"
+#include "graphics/backend/Bitmap.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +11,7 @@ namespace
 {
 
 // A bitmap of w x h pixels of scattered premultiplied colours (some translucent).
-std::unique_ptr<CairoBitmap> NoiseBitmap(int w, int h, float scale)
+std::unique_ptr<Bitmap> NoiseBitmap(int w, int h, float scale)
 {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_surface_flush(s);
@@ -29,10 +29,10 @@ std::unique_ptr<CairoBitmap> NoiseBitmap(int w, int h, float scale)
       p[3] = a;
     }
   cairo_surface_mark_dirty(s);
-  return std::make_unique<CairoBitmap>(s, scale, 1.f, false);
+  return std::make_unique<Bitmap>(s, scale, 1.f, false);
 }
 
-uint32_t BitmapPixel(const CairoBitmap& b, int x, int y)
+uint32_t BitmapPixel(const Bitmap& b, int x, int y)
 {
   const uint8_t* p =
       cairo_image_surface_get_data(b.Surface()) + y * cairo_image_surface_get_stride(b.Surface()) + x * 4;
@@ -106,7 +106,7 @@ TEST_F(BackendTest, BlitWeightScalesAlphaAndForeignBitmapsDrawNothing)
   cairo_set_source_rgb(cr, 1, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  CairoBitmap red(s, 1.f, 1.f, false);
+  Bitmap red(s, 1.f, 1.f, false);
   const IBlendMode half(kBlendSrcOver, 0.5f);
   G().BlitImage(IFramedBitmap(&red, 1, false), IBounds(0, 0, 5, 10), 0, 0, &half);
   EXPECT_EQ(PixelAt(2, 2).a, 127);
@@ -126,7 +126,7 @@ TEST_F(BackendTest, LayersReceiveDrawingUntilTheyEnd)
   EXPECT_EQ(PixelAt(30, 30).a, 0);
   ILayerPtr layer = G().EndLayer();
   ASSERT_TRUE(layer);
-  auto* bitmap = dynamic_cast<CairoBitmap*>(layer->GetAPIBitmap());
+  auto* bitmap = dynamic_cast<Bitmap*>(layer->GetAPIBitmap());
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(bitmap->Width(), 40);
   EXPECT_EQ(bitmap->Height(), 40);

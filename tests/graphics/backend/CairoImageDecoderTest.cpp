@@ -1,6 +1,6 @@
 #include "BackendFixture.h"
 
-#include "graphics/backend/CairoBitmap.h"
+#include "graphics/backend/Bitmap.h"
 #include "graphics/backend/CairoImageDecoder.h"
 
 #include <cstdio>

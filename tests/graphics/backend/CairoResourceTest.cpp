@@ -1,7 +1,7 @@
 #include "BackendFixture.h"
 
 #include "graphics/EmbeddedResourceStore.h"
-#include "graphics/backend/CairoBitmap.h"
+#include "graphics/backend/Bitmap.h"
 
 namespace igraphics::test
 {
@@ -35,7 +35,7 @@ std::vector<uint8_t> HalvesAt2x()
 
 uint32_t Pixel(APIBitmap* b, int x, int y)
 {
-  auto* cb = dynamic_cast<CairoBitmap*>(b);
+  auto* cb = dynamic_cast<Bitmap*>(b);
   cairo_surface_t* s = cb->Surface();
   cairo_surface_flush(s);
   return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];

@@ -10,17 +10,17 @@ namespace igraphics
 // The backend's bitmap: a cairo ARGB32 image surface (premultiplied), either decoded from
 // a file (an image) or made for a layer (a surface that is drawn into). Pixel width and
 // height are the surface's.
-class CairoBitmap : public APIBitmap
+class Bitmap : public APIBitmap
 {
 public:
   // Takes over one reference of surface.
-  CairoBitmap(cairo_surface_t* surface, float scale, float drawScale, bool isLayer)
+  Bitmap(cairo_surface_t* surface, float scale, float drawScale, bool isLayer)
       : APIBitmap(surface ? cairo_image_surface_get_width(surface) : 0,
                   surface ? cairo_image_surface_get_height(surface) : 0, scale, drawScale),
         mSurface(surface), mIsLayer(isLayer)
   {
   }
-  ~CairoBitmap() override
+  ~Bitmap() override
   {
     if (mContext)
       cairo_destroy(mContext);
