@@ -1,26 +1,15 @@
 #include "AudioFile.h"
 
-#include "AtomicFile.h"
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <sndfile.h>
 
 namespace orvane::render
 {
 namespace
 {
-constexpr sf_count_t kChunkFrames = 8192;
-
-struct SndFileCloser
-{
-  void operator()(SNDFILE* f) const { sf_close(f); }
-};
-using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
+constexpr int kChunkFrames = 8192;
 
 std::string LowerExtension(const std::string& path)
 {
@@ -30,8 +19,17 @@ std::string LowerExtension(const std::string& path)
 }
 } // namespace
 
-AudioResult ReadAudioFile(const std::string& path, AudioData& out)
+AudioFileReader::AudioFileReader() = default;
+
+AudioFileReader::~AudioFileReader()
 {
+  if (mFile)
+    sf_close(mFile);
+}
+
+AudioResult AudioFileReader::Open(const std::string& path)
+{
+  mPath = path;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     return {AudioStatus::kFileError, "cannot read " + path + ": no such file"};
@@ -39,8 +37,8 @@ AudioResult ReadAudioFile(const std::string& path, AudioData& out)
     return {AudioStatus::kFileError, "cannot read " + path + ": it is a folder"};
 
   SF_INFO info{};
-  SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file)
+  mFile = sf_open(path.c_str(), SFM_READ, &info);
+  if (!mFile)
     return {AudioStatus::kFileError, "cannot read " + path + ": " + sf_strerror(nullptr)};
   if (info.channels < 1 || info.channels > 2)
     return {AudioStatus::kUnsupported, path + " has " + std::to_string(info.channels) +
@@ -48,26 +46,90 @@ AudioResult ReadAudioFile(const std::string& path, AudioData& out)
                                            "stereo in/stereo out (2-2)"};
   if (info.samplerate <= 0)
     return {AudioStatus::kUnsupported, path + " has no usable sample rate"};
-
-  out.sampleRate = info.samplerate;
-  out.channels.assign(info.channels, {});
-  if (info.frames > 0 && info.frames < (sf_count_t{1} << 32))
-    for (auto& c : out.channels)
-      c.reserve(static_cast<size_t>(info.frames));
-
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames * info.channels));
-  for (;;)
-  {
-    const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
-    if (got <= 0)
-      break;
-    for (sf_count_t i = 0; i < got; ++i)
-      for (int c = 0; c < info.channels; ++c)
-        out.channels[c].push_back(chunk[static_cast<size_t>(i * info.channels + c)]);
-  }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-    return {AudioStatus::kFileError, "cannot read " + path + ": " + sf_strerror(file.get())};
+  mSampleRate = info.samplerate;
+  mChannels = info.channels;
+  mFrames = info.frames;
   return {};
+}
+
+long long AudioFileReader::Read(float* const* channels, int n)
+{
+  mInterleaved.resize(static_cast<size_t>(n) * mChannels);
+  const sf_count_t got = sf_readf_float(mFile, mInterleaved.data(), n);
+  if (got < 0 || sf_error(mFile) != SF_ERR_NO_ERROR)
+    return -1;
+  for (sf_count_t i = 0; i < got; ++i)
+    for (int c = 0; c < mChannels; ++c)
+      channels[c][i] = mInterleaved[static_cast<size_t>(i * mChannels + c)];
+  return got;
+}
+
+std::string AudioFileReader::Error() const
+{
+  return "cannot read " + mPath + ": " + sf_strerror(mFile);
+}
+
+AudioFileWriter::AudioFileWriter() = default;
+
+AudioFileWriter::~AudioFileWriter()
+{
+  if (mFile)
+    sf_close(mFile);
+}
+
+AudioResult AudioFileWriter::Open(const std::string& path, double sampleRate, int channels)
+{
+  mPath = path;
+  const int format = OutputFormatForPath(path);
+  if (format == 0)
+    return {AudioStatus::kUnsupported, "cannot write " + path +
+                                           ": unknown extension (use .wav, .aif, .aiff, "
+                                           ".flac or .ogg)"};
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(sampleRate);
+  info.channels = channels;
+  info.format = format;
+  if (!sf_format_check(&info))
+    return {AudioStatus::kUnsupported, "cannot write " + path + ": the format of its extension does not take " +
+                                           std::to_string(channels) + " channels at " +
+                                           std::to_string(info.samplerate) + " Hz"};
+  mTarget = std::make_unique<AtomicFile>(path);
+  mFile = sf_open(mTarget->TempPath().c_str(), SFM_WRITE, &info);
+  if (!mFile)
+    return {AudioStatus::kFileError, "cannot write " + path + ": " + sf_strerror(nullptr)};
+  // Integer formats clip out-of-range samples instead of wrapping them around.
+  sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  mChannels = channels;
+  return {};
+}
+
+bool AudioFileWriter::Write(const float* const* channels, int n)
+{
+  mInterleaved.resize(static_cast<size_t>(n) * mChannels);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < mChannels; ++c)
+      mInterleaved[static_cast<size_t>(i) * mChannels + c] = channels[c][i];
+  return sf_writef_float(mFile, mInterleaved.data(), n) == n;
+}
+
+AudioResult AudioFileWriter::Commit()
+{
+  sf_write_sync(mFile);
+  const bool clean = sf_error(mFile) == SF_ERR_NO_ERROR;
+  const std::string error = sf_strerror(mFile);
+  const bool closed = sf_close(mFile) == 0;
+  mFile = nullptr;
+  if (!clean || !closed)
+    return {AudioStatus::kFileError, "cannot write " + mPath + ": " + (clean ? "closing failed" : error)};
+  std::string renameError;
+  if (!mTarget->Commit(renameError))
+    return {AudioStatus::kFileError, renameError};
+  return {};
+}
+
+std::string AudioFileWriter::Error() const
+{
+  return "cannot write " + mPath + ": " + sf_strerror(mFile);
 }
 
 int OutputFormatForPath(const std::string& path)
@@ -84,51 +146,43 @@ int OutputFormatForPath(const std::string& path)
   return 0;
 }
 
+AudioResult ReadAudioFile(const std::string& path, AudioData& out)
+{
+  AudioFileReader reader;
+  if (AudioResult r = reader.Open(path); r.status != AudioStatus::kOk)
+    return r;
+  out.sampleRate = reader.SampleRate();
+  out.channels.assign(reader.ChannelCount(), {});
+  std::vector<std::vector<float>> chunk(reader.ChannelCount(), std::vector<float>(kChunkFrames));
+  float* ptrs[2] = {chunk[0].data(), chunk.size() > 1 ? chunk[1].data() : nullptr};
+  for (;;)
+  {
+    const long long got = reader.Read(ptrs, kChunkFrames);
+    if (got < 0)
+      return {AudioStatus::kFileError, reader.Error()};
+    if (got == 0)
+      break;
+    for (size_t c = 0; c < chunk.size(); ++c)
+      out.channels[c].insert(out.channels[c].end(), chunk[c].begin(), chunk[c].begin() + got);
+  }
+  return {};
+}
+
 AudioResult WriteAudioFile(const std::string& path, const AudioData& data)
 {
-  const int format = OutputFormatForPath(path);
-  if (format == 0)
-    return {AudioStatus::kUnsupported, "cannot write " + path +
-                                           ": unknown extension (use .wav, .aif, .aiff, "
-                                           ".flac or .ogg)"};
-  SF_INFO info{};
-  info.samplerate = static_cast<int>(data.sampleRate);
-  info.channels = data.ChannelCount();
-  info.format = format;
-  if (!sf_format_check(&info))
-    return {AudioStatus::kUnsupported, "cannot write " + path + ": the format of its extension does not take " +
-                                           std::to_string(info.channels) + " channels at " +
-                                           std::to_string(info.samplerate) + " Hz"};
-
-  AtomicFile target(path);
+  AudioFileWriter writer;
+  if (AudioResult r = writer.Open(path, data.sampleRate, data.ChannelCount()); r.status != AudioStatus::kOk)
+    return r;
+  const size_t frames = data.FrameCount();
+  for (size_t start = 0; start < frames; start += kChunkFrames)
   {
-    SndFilePtr file(sf_open(target.TempPath().c_str(), SFM_WRITE, &info));
-    if (!file)
-      return {AudioStatus::kFileError, "cannot write " + path + ": " + sf_strerror(nullptr)};
-    // Integer formats clip out-of-range samples instead of wrapping them around.
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-
-    const int nc = info.channels;
-    const size_t frames = data.FrameCount();
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames * nc));
-    for (size_t start = 0; start < frames; start += kChunkFrames)
-    {
-      const size_t n = std::min<size_t>(kChunkFrames, frames - start);
-      for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < nc; ++c)
-          chunk[i * nc + c] = data.channels[c][start + i];
-      if (sf_writef_float(file.get(), chunk.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n))
-        return {AudioStatus::kFileError, "cannot write " + path + ": " + sf_strerror(file.get())};
-    }
-    sf_write_sync(file.get());
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-      return {AudioStatus::kFileError, "cannot write " + path + ": " + sf_strerror(file.get())};
-    if (sf_close(file.release()) != 0)
-      return {AudioStatus::kFileError, "cannot write " + path + ": closing failed"};
+    const int n = static_cast<int>(std::min<size_t>(kChunkFrames, frames - start));
+    const float* ptrs[2] = {};
+    for (int c = 0; c < data.ChannelCount(); ++c)
+      ptrs[c] = data.channels[c].data() + start;
+    if (!writer.Write(ptrs, n))
+      return {AudioStatus::kFileError, writer.Error()};
   }
-  std::string error;
-  if (!target.Commit(error))
-    return {AudioStatus::kFileError, error};
-  return {};
+  return writer.Commit();
 }
 } // namespace orvane::render

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "AtomicFile.h"
+
+#include <memory>
 #include <string>
 #include <vector>
+
+typedef struct sf_private_tag SNDFILE;
 
 namespace orvane::render
 {
@@ -28,13 +33,62 @@ struct AudioResult
   std::string message; // for the user, naming the file
 };
 
-// Reads any file libsndfile reads (WAV, AIFF, FLAC, Ogg Vorbis, ...). Mono and stereo only.
-AudioResult ReadAudioFile(const std::string& path, AudioData& out);
+// Reads any file libsndfile reads (WAV, AIFF, FLAC, Ogg Vorbis, ...), mono or stereo,
+// a piece at a time.
+class AudioFileReader
+{
+public:
+  AudioFileReader();
+  ~AudioFileReader();
+  AudioFileReader(const AudioFileReader&) = delete;
+  AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+  AudioResult Open(const std::string& path);
+  double SampleRate() const { return mSampleRate; }
+  int ChannelCount() const { return mChannels; }
+  // As the file's header announces it.
+  long long FrameCount() const { return mFrames; }
+  // Reads up to n frames into ChannelCount() planar buffers; returns the frames read (0 at
+  // the end), or -1 on a read error (see Error()).
+  long long Read(float* const* channels, int n);
+  std::string Error() const;
+
+private:
+  std::string mPath;
+  SNDFILE* mFile = nullptr;
+  double mSampleRate = 0.0;
+  int mChannels = 0;
+  long long mFrames = 0;
+  std::vector<float> mInterleaved;
+};
+
+// Writes a file in the format its extension names, a piece at a time, to a temporary name
+// next to it; Commit puts it in place. Destroyed uncommitted, it leaves nothing behind.
+class AudioFileWriter
+{
+public:
+  AudioFileWriter();
+  ~AudioFileWriter();
+  AudioFileWriter(const AudioFileWriter&) = delete;
+  AudioFileWriter& operator=(const AudioFileWriter&) = delete;
+
+  AudioResult Open(const std::string& path, double sampleRate, int channels);
+  bool Write(const float* const* channels, int n);
+  AudioResult Commit();
+  std::string Error() const;
+
+private:
+  std::string mPath;
+  std::unique_ptr<AtomicFile> mTarget;
+  SNDFILE* mFile = nullptr;
+  int mChannels = 0;
+  std::vector<float> mInterleaved;
+};
 
 // The libsndfile format for an output path, chosen by its extension; 0 for an unknown one.
 int OutputFormatForPath(const std::string& path);
 
-// Writes to a temporary file next to `path` and renames it into place only when every
-// sample was written, so a failure leaves no partial file behind.
+// Whole files at once, for short audio.
+AudioResult ReadAudioFile(const std::string& path, AudioData& out);
 AudioResult WriteAudioFile(const std::string& path, const AudioData& data);
 } // namespace orvane::render

@@ -24,32 +24,42 @@ int BlockSizer::Next(size_t remaining)
   return static_cast<int>(std::min<size_t>(static_cast<size_t>(n), remaining));
 }
 
-bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer& sizer, const RenderHooks& hooks,
-                 AudioData& output)
+RenderOutcome RenderAudio(RenderProcessor& processor, double sampleRate, int channels, size_t inputFrames,
+                          size_t tailFrames, BlockSizer& sizer, const RenderHooks& hooks, const RenderStreams& streams)
 {
-  const int nc = input.ChannelCount();
-  const size_t frames = input.FrameCount();
-  output.sampleRate = input.sampleRate;
-  output.channels.assign(nc, std::vector<float>(frames, 0.0f));
+  const size_t frames = inputFrames + tailFrames;
+  const size_t maxBlock = static_cast<size_t>(sizer.MaxBlockSize());
+  std::vector<std::vector<float>> inBuffers(channels, std::vector<float>(maxBlock));
+  std::vector<std::vector<float>> outBuffers(channels, std::vector<float>(maxBlock));
+  float* in[2] = {};
+  float* out[2] = {};
+  for (int c = 0; c < channels; ++c)
+  {
+    in[c] = inBuffers[c].data();
+    out[c] = outBuffers[c].data();
+  }
 
-  processor.Start(input.sampleRate, nc, sizer.MaxBlockSize());
+  processor.Start(sampleRate, channels, sizer.MaxBlockSize());
   if (hooks.voices)
     hooks.voices->WriteHeader();
 
-  const float* in[2] = {};
-  float* out[2] = {};
   long long block = 0;
   for (size_t start = 0; start < frames; ++block)
   {
     if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed))
-      return false;
+      return RenderOutcome::kCancelled;
     const int n = sizer.Next(frames - start);
-    for (int c = 0; c < nc; ++c)
-    {
-      in[c] = input.channels[c].data() + start;
-      out[c] = output.channels[c].data() + start;
-    }
+
+    // The block's part that lies in the input comes from the stream, the rest is tail.
+    const int fromInput = static_cast<int>(std::min<size_t>(n, inputFrames > start ? inputFrames - start : 0));
+    if (fromInput > 0 && !streams.read(in, fromInput))
+      return RenderOutcome::kReadFailed;
+    for (int c = 0; c < channels; ++c)
+      std::fill(in[c] + fromInput, in[c] + n, 0.0f);
+
     processor.ProcessBlock(in, out, n);
+    if (!streams.write(out, n))
+      return RenderOutcome::kWriteFailed;
 
     BlockVoices voices;
     if (processor.TakeVoices(voices) && hooks.voices)
@@ -60,6 +70,32 @@ bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer&
   }
   if (hooks.progress)
     hooks.progress->Finish();
-  return true;
+  return RenderOutcome::kDone;
+}
+
+bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer& sizer, const RenderHooks& hooks,
+                 AudioData& output)
+{
+  const int nc = input.ChannelCount();
+  const size_t frames = input.FrameCount();
+  output.sampleRate = input.sampleRate;
+  output.channels.assign(nc, std::vector<float>(frames, 0.0f));
+  size_t readAt = 0, writeAt = 0;
+  RenderStreams streams;
+  streams.read = [&](float* const* channels, int n)
+  {
+    for (int c = 0; c < nc; ++c)
+      std::copy_n(input.channels[c].data() + readAt, n, channels[c]);
+    readAt += static_cast<size_t>(n);
+    return true;
+  };
+  streams.write = [&](const float* const* channels, int n)
+  {
+    for (int c = 0; c < nc; ++c)
+      std::copy_n(channels[c], n, output.channels[c].data() + writeAt);
+    writeAt += static_cast<size_t>(n);
+    return true;
+  };
+  return RenderAudio(processor, input.sampleRate, nc, frames, 0, sizer, hooks, streams) == RenderOutcome::kDone;
 }
 } // namespace orvane::render

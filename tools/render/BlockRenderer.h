@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace orvane::render
@@ -35,8 +36,30 @@ struct RenderHooks
   const std::atomic<bool>* cancel = nullptr;
 };
 
-// Runs `input` block by block through the processor, writing `output` (same rate and
-// channel count, same length). False if cancelled.
+// Where the samples come from and go to, a block at a time. `read` fills n frames of every
+// channel (the renderer asks only for frames that exist); `write` takes n rendered frames.
+// Either returns false on an I/O error, which stops the render.
+struct RenderStreams
+{
+  std::function<bool(float* const* channels, int n)> read;
+  std::function<bool(const float* const* channels, int n)> write;
+};
+
+enum class RenderOutcome
+{
+  kDone,
+  kCancelled,
+  kReadFailed,
+  kWriteFailed,
+};
+
+// Runs `inputFrames` frames and then `tailFrames` frames of silence block by block through
+// the processor, in blocks the sizer hands out, and passes every block's output on. Memory
+// stays at one block whatever the length.
+RenderOutcome RenderAudio(RenderProcessor& processor, double sampleRate, int channels, size_t inputFrames,
+                          size_t tailFrames, BlockSizer& sizer, const RenderHooks& hooks, const RenderStreams& streams);
+
+// The same over audio in memory (output as long as the input, which includes any tail).
 bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer& sizer, const RenderHooks& hooks,
                  AudioData& output);
 } // namespace orvane::render

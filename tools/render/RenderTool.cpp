@@ -9,6 +9,7 @@
 #include "RenderSettings.h"
 #include "VoiceCsv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -78,24 +79,58 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
     return kExitUsage;
   }
 
-  AudioData input;
+  // The input: the demo in memory, or the file a piece at a time.
+  AudioData demo;
+  AudioFileReader reader;
+  double sampleRate = 0.0;
+  int channels = 0;
+  size_t inputFrames = 0;
+  RenderStreams io;
   if (options.input.empty())
   {
-    input = MakeDemoInput();
+    demo = MakeDemoInput();
+    sampleRate = demo.sampleRate;
+    channels = demo.ChannelCount();
+    inputFrames = demo.FrameCount();
+    io.read = [&demo, at = size_t{0}](float* const* dst, int n) mutable
+    {
+      for (int c = 0; c < demo.ChannelCount(); ++c)
+        std::copy_n(demo.channels[c].data() + at, n, dst[c]);
+      at += static_cast<size_t>(n);
+      return true;
+    };
   }
   else
   {
-    const AudioResult read = ReadAudioFile(options.input, input);
-    if (read.status != AudioStatus::kOk)
+    const AudioResult opened = reader.Open(options.input);
+    if (opened.status != AudioStatus::kOk)
     {
-      err << "orvane-render: " << read.message << '\n';
-      return read.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
+      err << "orvane-render: " << opened.message << '\n';
+      return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
     }
+    sampleRate = reader.SampleRate();
+    channels = reader.ChannelCount();
+    inputFrames = static_cast<size_t>(std::max(reader.FrameCount(), 0ll));
+    io.read = [&reader](float* const* dst, int n)
+    {
+      const long long got = reader.Read(dst, n);
+      if (got < 0)
+        return false;
+      // A file shorter than its header says reads as silence from where it ends.
+      for (int c = 0; c < reader.ChannelCount(); ++c)
+        std::fill(dst[c] + got, dst[c] + n, 0.0f);
+      return true;
+    };
   }
-  const size_t inputFrames = input.FrameCount();
-  const size_t tailFrames = static_cast<size_t>(std::llround(options.tailSeconds * input.sampleRate));
-  for (auto& c : input.channels)
-    c.resize(inputFrames + tailFrames, 0.0f);
+  const size_t tailFrames = static_cast<size_t>(std::llround(options.tailSeconds * sampleRate));
+
+  AudioFileWriter writer;
+  if (const AudioResult opened = writer.Open(outputPath, sampleRate, channels); opened.status != AudioStatus::kOk)
+  {
+    err << "orvane-render: " << opened.message << '\n';
+    return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
+  }
+  io.write = [&writer](const float* const* src, int n) { return writer.Write(src, n); };
 
   std::unique_ptr<AtomicFile> csvFile;
   std::ofstream csvStream;
@@ -114,19 +149,24 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
 
   ProgressBar progress(out, streams.outIsTerminal);
   BlockSizer sizer(options.blockSize, options.randomBlocks, options.seed);
-  AudioData output;
-  if (!RenderAudio(*processor, input, sizer, {csv.get(), &progress, streams.cancel}, output))
+  const RenderOutcome outcome = RenderAudio(*processor, sampleRate, channels, inputFrames, tailFrames, sizer,
+                                            {csv.get(), &progress, streams.cancel}, io);
+  if (outcome != RenderOutcome::kDone)
   {
     progress.Finish();
-    err << "orvane-render: interrupted; nothing written\n";
-    return kExitInterrupted;
+    if (outcome == RenderOutcome::kCancelled)
+    {
+      err << "orvane-render: interrupted; nothing written\n";
+      return kExitInterrupted;
+    }
+    err << "orvane-render: " << (outcome == RenderOutcome::kReadFailed ? reader.Error() : writer.Error()) << '\n';
+    return kExitFileError;
   }
 
-  const AudioResult written = WriteAudioFile(outputPath, output);
-  if (written.status != AudioStatus::kOk)
+  if (const AudioResult written = writer.Commit(); written.status != AudioStatus::kOk)
   {
     err << "orvane-render: " << written.message << '\n';
-    return written.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
+    return kExitFileError;
   }
   if (csv)
   {
@@ -141,8 +181,8 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
 
   char summary[160];
   std::snprintf(summary, sizeof(summary), "%.2f s + %.2f s tail, %s, %.0f Hz",
-                static_cast<double>(inputFrames) / input.sampleRate, static_cast<double>(tailFrames) / input.sampleRate,
-                input.ChannelCount() == 1 ? "mono" : "stereo", input.sampleRate);
+                static_cast<double>(inputFrames) / sampleRate, static_cast<double>(tailFrames) / sampleRate,
+                channels == 1 ? "mono" : "stereo", sampleRate);
   out << "orvane-render: " << (options.input.empty() ? "rendered the built-in demo to " : "wrote ")
       << Absolute(outputPath) << " (" << summary << ")\n";
   if (options.voicesCsv)
