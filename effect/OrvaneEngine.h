@@ -59,8 +59,7 @@ public:
   // poison the resonators. A block longer than the work buffers writes zeros to the
   // connected outputs and returns false; otherwise returns true and sets anyVoiceRendered.
   // A block longer than 4096 samples may complete two analysis frames: each frame's pitches
-  // are assigned at that frame's own split point, so the output does not depend on how the
-  // host cuts its blocks.
+  // are assigned at that frame's own split point, just as if the host had cut the block there.
   bool Process(const double* in0, const double* in1, double* out0, double* out1, int nFrames, bool& anyVoiceRendered);
 
   int BufferLength() const { return static_cast<int>(mInL.size()); }
