@@ -1,5 +1,7 @@
 #include "graphics/windows/Win32ResourceStore.h"
 
+#include "graphics/windows/WinUTF.h"
+
 #include <windows.h>
 
 #include <shlwapi.h>
@@ -11,26 +13,6 @@ namespace igraphics
 
 namespace
 {
-
-std::vector<WCHAR> ToWide(std::string_view s)
-{
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::vector<WCHAR> w(static_cast<std::size_t>(n > 0 ? n : 0) + 1, 0);
-  if (n > 0)
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string ToUTF8(const WCHAR* w)
-{
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1)
-    return {};
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-  s.resize(static_cast<std::size_t>(n - 1));
-  return s;
-}
 
 std::string Upper(std::string_view s)
 {

@@ -1,5 +1,7 @@
 #include "graphics/windows/WinFont.h"
 
+#include "graphics/windows/WinUTF.h"
+
 #include "graphics/IResourceStore.h"
 
 #include <windows.h>
@@ -12,17 +14,6 @@ namespace igraphics
 
 namespace
 {
-
-std::string ToUTF8(const WCHAR* w)
-{
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1)
-    return {};
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-  s.resize(static_cast<std::size_t>(n - 1));
-  return s;
-}
 
 // lfFaceName holds 32 UTF-16 units with the terminator.
 LOGFONTW MakeLogFont(const std::string& family, int weight, bool italic, bool underline)
