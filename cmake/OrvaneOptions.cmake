@@ -1,6 +1,7 @@
 # Compiler settings shared by every target of the project (applied through orvane_settings).
 option(ORVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer (native only)" OFF)
 option(ORVANE_TSAN "Build with ThreadSanitizer (native only)" OFF)
+option(ORVANE_BENCHMARKS "Build the benchmark programs (native only)" ON)
 option(ORVANE_WERROR "Treat warnings in our code as errors" OFF)
 
 add_library(orvane_settings INTERFACE)

@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
-# README command 1: installs what is missing, builds, and runs the main job.
+# README command 1: installs what is missing, builds the renderer and runs it.
+# With no arguments it renders the built-in demo to ./orvane-demo.wav; any arguments are
+# passed on to orvane-render (try --help).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-export BUILD_DIR
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh" native
-RENDER="$BUILD_DIR/native/tools/render/orvane-render"
-if [[ -x $RENDER ]]; then
-  "$RENDER" "$@"
-else
-  echo "demo: the renderer is not built yet; running the native smoke tests instead"
-  ctest --test-dir "$BUILD_DIR/native" -L native --output-on-failure
-fi
+cmake -S "$ROOT" -B "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR/native" -j "${JOBS:-$(nproc)}" --target orvane-render >/dev/null
+exec "$BUILD_DIR/native/tools/render/orvane-render" "$@"
