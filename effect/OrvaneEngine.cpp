@@ -122,23 +122,28 @@ bool OrvaneEngine::Process(const double* in0, const double* in1, double* out0, d
   std::fill(mOutL.begin(), mOutL.begin() + nFrames, 0.0);
   std::fill(mOutR.begin(), mOutR.begin() + nFrames, 0.0);
 
+  // The voices render in spans cut only where an analysis frame completed (the low-pass voices
+  // count their half-rate samples from the start of each span), not at the analyser's chunks.
   double frequencies[4];
   double amplitudes[4];
+  int spanStart = 0;
   for (int start = 0; start < nFrames;)
   {
     const int n = std::min(kAnalysisChunk, nFrames - start);
     int count = mResonatorCount;
     const int split =
         mAnalyser.Analyse(mInL.data() + start, mInR.data() + start, n, frequencies, amplitudes, count, mThresholdGain);
-    if (split > 0)
-      anyVoiceRendered |= RenderSpan(start, split);
     if (split < n)
     {
+      const int frameAt = start + split;
+      if (frameAt > spanStart)
+        anyVoiceRendered |= RenderSpan(spanStart, frameAt - spanStart);
       AssignFrequencies(frequencies, count);
-      anyVoiceRendered |= RenderSpan(start + split, n - split);
+      spanStart = frameAt;
     }
     start += n;
   }
+  anyVoiceRendered |= RenderSpan(spanStart, nFrames - spanStart);
 
   if (out0)
     std::copy(mOutL.begin(), mOutL.begin() + nFrames, out0);

@@ -388,6 +388,54 @@ TEST(OrvaneEngine, OutputDoesNotDependOnTheBlockSize)
   }
 }
 
+TEST(OrvaneEngine, ALongBlockRendersAsIfTheHostHadCutItAtItsAnalysisFrames)
+{
+  // Low-pass voices at half rate retune on the even samples of each rendered span, so where
+  // a span starts matters. A block is split only where an analysis frame completes (every
+  // 4096 samples from the reset); the reference engine gets the same input in blocks cut
+  // exactly there. A vibrato keeps the voices being retuned, so their glides move.
+  const int n = 24000;
+  std::vector<double> x(n);
+  double phaseA = 0.0, phaseB = 0.0;
+  for (int i = 0; i < n; ++i)
+  {
+    const double vibrato = 1.0 + 0.01 * std::sin(2.0 * std::numbers::pi * 3.0 * i / kRate);
+    phaseA += 2.0 * std::numbers::pi * 220.0 * vibrato / kRate;
+    phaseB += 2.0 * std::numbers::pi * 330.0 * vibrato / kRate;
+    x[i] = 0.3 * std::sin(phaseA) + 0.2 * std::sin(phaseB);
+  }
+  const std::vector<std::vector<int>> cases = {
+      {5097, 5000},       // one frame, 1001 samples before the next 4096 boundary of the block
+      {5097, 9000},       // two frames in one block
+      {4097, 8191, 4097}, // frames near both ends of a long block
+  };
+  for (const std::vector<int>& blocks : cases)
+  {
+    OrvaneEngine engine = MakeEngine(Params(1.0, 2, 1, false), 9000);
+    OrvaneEngine reference = MakeEngine(Params(1.0, 2, 1, false), 9000);
+    std::vector<double> out(n), expected(n), discard(n);
+    bool rendered = false;
+    int start = 0;
+    for (int length : blocks)
+    {
+      ASSERT_TRUE(
+          engine.Process(x.data() + start, x.data() + start, out.data() + start, discard.data(), length, rendered));
+      for (int s = start; s < start + length;)
+      {
+        const int frame = (s / SpectralAnalyser::kHop + 1) * SpectralAnalyser::kHop;
+        const int e = std::min(frame, start + length);
+        ASSERT_TRUE(
+            reference.Process(x.data() + s, x.data() + s, expected.data() + s, discard.data(), e - s, rendered));
+        s = e;
+      }
+      start += length;
+    }
+    ASSERT_GT(engine.VoiceCount(), 0);
+    for (int i = 0; i < start; ++i)
+      ASSERT_EQ(out[i], expected[i]) << "blocks " << blocks[0] << "," << blocks[1] << " sample " << i;
+  }
+}
+
 TEST(OrvaneEngine, AFilterTypeChangeReprimesTheVoices)
 {
   OrvaneEngine engine = MakeEngine(Params(0.75, 4, 0));
