@@ -190,6 +190,8 @@ void Orvane::SetFreqBar(OrvaneFreqBarControl* bar, FreqBarUpdate update)
   mFreqBar.store(nullptr, std::memory_order_release);
   mFreqBarUpdate.store(update, std::memory_order_release);
   mFreqBar.store(bar, std::memory_order_release);
+  // A bar just built shows the current range straight away, not only after the next change.
+  UpdateFreqBar();
 }
 
 void Orvane::UpdateFreqBar()

@@ -114,7 +114,8 @@ public:
   // one block, and the change's flag makes the next block read it again.
   OrvaneParamSnapshot ReadSnapshot() const;
 
-  // Editor layer, UI thread: the frequency bar while the editor is open and how to update it.
+  // Editor layer, UI thread: the frequency bar while the editor is open and how to update it;
+  // a bar given here gets its markers placed at once.
   void SetFreqBar(OrvaneFreqBarControl* bar, FreqBarUpdate update);
   OrvaneFreqBarControl* GetFreqBar() const { return mFreqBar.load(std::memory_order_acquire); }
 

@@ -246,6 +246,30 @@ TEST(OrvaneProcessing, FrequencyBarMarkers)
   }
 }
 
+int sBarUpdates = 0;
+double sBarLow = 0.0, sBarHigh = 0.0;
+
+TEST(OrvaneProcessing, AFrequencyBarGetsItsMarkersAsSoonAsItIsStored)
+{
+  Orvane plugin;
+  plugin.GetParam(kLowFreq)->AssignValue(300.0);
+  plugin.GetParam(kHighFreq)->AssignValue(2000.0);
+  auto* bar = reinterpret_cast<OrvaneFreqBarControl*>(&plugin); // never dereferenced here
+  const Orvane::FreqBarUpdate update = [](OrvaneFreqBarControl&, double low, double high)
+  {
+    ++sBarUpdates;
+    sBarLow = low;
+    sBarHigh = high;
+  };
+  sBarUpdates = 0;
+  plugin.SetFreqBar(bar, update);
+  EXPECT_EQ(sBarUpdates, 1);
+  EXPECT_EQ(sBarLow, 300.0);
+  EXPECT_EQ(sBarHigh, 2000.0);
+  plugin.SetFreqBar(nullptr, update); // clearing it touches nothing
+  EXPECT_EQ(sBarUpdates, 1);
+}
+
 TEST(OrvaneProcessing, AllocatesNothingOverRandomBlocksWithParameterChanges)
 {
   Host host(2, 4096);
