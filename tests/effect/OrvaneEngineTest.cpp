@@ -334,6 +334,14 @@ TEST(OrvaneEngine, ReleasesUnmatchedVoicesAndRemovesThemOnceSilent)
   EXPECT_EQ(engine.VoiceAt(1).mFrequency, 440.0);
   EXPECT_EQ(engine.VoiceAt(2).mFrequency, 0.0); // the vacated slot is fresh
   EXPECT_EQ(engine.VoiceAt(2).mOctaveFactor, 1.0);
+
+  // Both release together and finish; one frame then removes both, the second one after it
+  // moved down into the slot just vacated.
+  engine.AssignFrequencies(nullptr, 0);
+  ASSERT_EQ(engine.VoiceCount(), 2);
+  ASSERT_TRUE(engine.Process(x.data(), x.data(), l.data(), r.data(), 1000, rendered));
+  engine.AssignFrequencies(nullptr, 0);
+  EXPECT_EQ(engine.VoiceCount(), 0);
 }
 
 TEST(OrvaneEngine, NonFiniteInputCountsAsSilenceAndTheEffectRecovers)
