@@ -111,8 +111,11 @@ bool IPlugAPIBase::StateEquals(const IByteChunk& chunk, int startPos) const
     pos = chunk.Get(&stored, pos);
     if (pos < 0)
       return false;
+    // Both are cut to 32-bit floats before they are compared, but the bound is the decimal
+    // 0.00001 (a float bound would lie just below it and refuse a difference of exactly
+    // 0.00001f).
     const float difference = static_cast<float>(stored) - static_cast<float>(GetParam(i)->CurrentValue());
-    if (!(std::fabs(difference) < 0.00001f))
+    if (!(std::fabs(static_cast<double>(difference)) < 0.00001))
       return false;
   }
   return true;

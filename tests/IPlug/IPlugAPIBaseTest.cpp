@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -64,20 +65,31 @@ TEST(StateEquals, ComparesAsFloatsWithinOneHundredThousandth)
 {
   struct Case
   {
-    double mOffset;
+    double mCurrent, mStored;
     bool mEqual;
   };
-  const Case cases[] = {{0.0, true}, {0.000001, true}, {-0.000001, true}, {0.001, false}, {-0.001, false}};
+  const float bound = 0.00001f; // the float nearest 0.00001 lies just below it
+  const Case cases[] = {
+      {-0.5, -0.5, true},
+      {-0.5, -0.5 + 0.000001, true},
+      {-0.5, -0.5 - 0.000001, true},
+      {-0.5, -0.5 + 0.001, false},
+      {-0.5, -0.5 - 0.001, false},
+      {0.0, -double(bound), true}, // exactly 0.00001f apart: below the decimal bound
+      {0.0, double(std::nextafter(bound, 1.f)), false},
+      {-50.0, -50.0 + 0.0000099, false}, // 2.6 float steps at 50 round to 3, over the bound
+  };
   TestPlugin plugin;
-  plugin.GetParam(0)->AssignValue(-0.5);
   for (const Case& c : cases)
   {
+    plugin.GetParam(0)->AssignValue(c.mCurrent);
     IByteChunk chunk;
-    const double values[3] = {-0.5 + c.mOffset, 4.0, 1.0};
+    const double values[3] = {c.mStored, 4.0, 1.0};
     for (double v : values)
       chunk.Put(&v);
-    EXPECT_EQ(plugin.StateEquals(chunk, 0), c.mEqual) << c.mOffset;
+    EXPECT_EQ(plugin.StateEquals(chunk, 0), c.mEqual) << c.mCurrent << " vs " << c.mStored;
   }
+  plugin.GetParam(0)->AssignValue(-0.5);
   IByteChunk shortChunk;
   const double one = -0.5;
   shortChunk.Put(&one);

@@ -53,23 +53,24 @@ struct ParamCase
   double mMin, mMax, mDefault, mStep;
   const char* mLabel;
   int mShapeCode;
+  int mFlags;               // defined with none; int, enum and bool parameters step themselves
   const char* mDefaultText; // the default value as displayed
 };
 
 TEST(OrvaneParams, AFreshInstanceHasTheElevenParametersAtTheirDefaults)
 {
   const ParamCase cases[kNumParams] = {
-      {"fx level", IParam::kTypeDouble, 0, 1, 0.75, 0.001, "", 0, "0.750"},
-      {"resonators", IParam::kTypeInt, 1, 4, 4, 1, "", 0, "4"},
-      {"filter type", IParam::kTypeEnum, 0, 1, 1, 1, "", 0, "low pass"},
-      {"resonance", IParam::kTypeDouble, 0, 1, 0.75, 0.001, "", 0, "0.750"},
-      {"threshold", IParam::kTypeDouble, -60, 0, -30, 0.1, "dB", 0, "-30.0"},
-      {"attack", IParam::kTypeDouble, 0, 1, 0.125, 0.001, "", 0, "0.125"},
-      {"release", IParam::kTypeDouble, 0, 1, 0.375, 0.001, "", 0, "0.375"},
-      {"low freq", IParam::kTypeDouble, 95.2, 3227.9, 95.2, 1, "Hz", 6, "95"},
-      {"high freq", IParam::kTypeDouble, 95.2, 3227.9, 3227.9, 1, "Hz", 6, "3228"},
-      {"CPU killer", IParam::kTypeBool, 0, 1, 0, 1, "", 0, "off"},
-      {"limit", IParam::kTypeBool, 0, 1, 1, 1, "", 0, "on"},
+      {"fx level", IParam::kTypeDouble, 0, 1, 0.75, 0.001, "", 0, 0, "0.750"},
+      {"resonators", IParam::kTypeInt, 1, 4, 4, 1, "", 0, IParam::kFlagStepped, "4"},
+      {"filter type", IParam::kTypeEnum, 0, 1, 1, 1, "", 0, IParam::kFlagStepped, "low pass"},
+      {"resonance", IParam::kTypeDouble, 0, 1, 0.75, 0.001, "", 0, 0, "0.750"},
+      {"threshold", IParam::kTypeDouble, -60, 0, -30, 0.1, "dB", 0, 0, "-30.0"},
+      {"attack", IParam::kTypeDouble, 0, 1, 0.125, 0.001, "", 0, 0, "0.125"},
+      {"release", IParam::kTypeDouble, 0, 1, 0.375, 0.001, "", 0, 0, "0.375"},
+      {"low freq", IParam::kTypeDouble, 95.2, 3227.9, 95.2, 1, "Hz", 6, 0, "95"},
+      {"high freq", IParam::kTypeDouble, 95.2, 3227.9, 3227.9, 1, "Hz", 6, 0, "3228"},
+      {"CPU killer", IParam::kTypeBool, 0, 1, 0, 1, "", 0, IParam::kFlagStepped, "off"},
+      {"limit", IParam::kTypeBool, 0, 1, 1, 1, "", 0, IParam::kFlagStepped, "on"},
   };
   Orvane plugin;
   ASSERT_EQ(plugin.NParams(), 11);
@@ -88,6 +89,7 @@ TEST(OrvaneParams, AFreshInstanceHasTheElevenParametersAtTheirDefaults)
     EXPECT_STREQ(p.Group(), "") << c.mName;
     EXPECT_EQ(p.Unit(), IParam::kUnitCustom) << c.mName;
     EXPECT_EQ(p.GetShape().DisplayTypeCode(), c.mShapeCode) << c.mName;
+    EXPECT_EQ(p.Flags(), c.mFlags) << c.mName;
     std::string text;
     p.FormatValue(p.CurrentValue(), false, text);
     EXPECT_EQ(text, c.mDefaultText) << c.mName;
