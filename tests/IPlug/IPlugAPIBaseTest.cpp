@@ -172,27 +172,75 @@ TEST(EditorTimer, TicksEveryTwentyMillisecondsOnceCreated)
   EXPECT_GE(plugin.mTicks.load(), 2);
 }
 
+// Records the MIDI and system-exclusive offsets the editor timer delivers.
+struct MidiRecorder : TestPlugin
+{
+  void OnMidiEventForEditor(const IMidiEvent& msg) override { mMidi.push_back(msg.mOffset); }
+  void OnSysExForEditor(const ISysEx& msg) override { mSysEx.push_back(msg.mOffset); }
+  std::vector<int> mMidi, mSysEx;
+};
+
 TEST(MidiQueues, CarryMessagesBothWaysAndDropWhenFull)
 {
-  TestPlugin plugin;
-  for (int i = 0; i < 40; ++i)
-    plugin.SendMidiFromEditor(IMidiEvent{i, 0x90, 60, 100});
-  IMidiEvent msg;
-  int received = 0;
-  while (plugin.PopMidiFromEditor(msg))
-    EXPECT_EQ(msg.mOffset, received++);
-  EXPECT_EQ(received, 32);
-
-  ISysEx sysEx;
-  for (int i = 0; i < 6; ++i)
+  // Each ring is filled beyond its capacity from its producer side, then drained by its
+  // consumer: the first `capacity` entries arrive in order, the rest are gone.
+  struct Case
   {
-    sysEx.mOffset = i;
-    plugin.SendSysExFromEditor(sysEx);
+    const char* mName;
+    int mCapacity;
+    void (*mPush)(MidiRecorder&, int offset);
+    std::vector<int> (*mDrain)(MidiRecorder&);
+  };
+  const Case cases[] = {
+      {"MIDI from the editor", 32,
+       [](MidiRecorder& p, int i) {
+         p.SendMidiFromEditor(IMidiEvent{i, 0x90, 60, 100});
+       },
+       [](MidiRecorder& p)
+       {
+         std::vector<int> offsets;
+         IMidiEvent msg;
+         while (p.PopMidiFromEditor(msg))
+           offsets.push_back(msg.mOffset);
+         return offsets;
+       }},
+      {"system-exclusive from the editor", 4,
+       [](MidiRecorder& p, int i) { p.SendSysExFromEditor(ISysEx(i, nullptr, 0)); },
+       [](MidiRecorder& p)
+       {
+         std::vector<int> offsets;
+         ISysEx msg;
+         while (p.PopSysExFromEditor(msg))
+           offsets.push_back(msg.mOffset);
+         return offsets;
+       }},
+      {"MIDI for the editor", 32,
+       [](MidiRecorder& p, int i) {
+         p.QueueMidiForEditor(IMidiEvent{i, 0x80, 60, 0});
+       },
+       [](MidiRecorder& p)
+       {
+         p.OnTimer();
+         return p.mMidi;
+       }},
+      {"system-exclusive for the editor", 4,
+       [](MidiRecorder& p, int i) { p.QueueSysExForEditor(ISysEx(i, nullptr, 0)); },
+       [](MidiRecorder& p)
+       {
+         p.OnTimer();
+         return p.mSysEx;
+       }},
+  };
+  for (const Case& c : cases)
+  {
+    MidiRecorder plugin;
+    for (int i = 0; i < c.mCapacity + 8; ++i)
+      c.mPush(plugin, i);
+    std::vector<int> expected(c.mCapacity);
+    for (int i = 0; i < c.mCapacity; ++i)
+      expected[i] = i;
+    EXPECT_EQ(c.mDrain(plugin), expected) << c.mName;
   }
-  received = 0;
-  while (plugin.PopSysExFromEditor(sysEx))
-    EXPECT_EQ(sysEx.mOffset, received++);
-  EXPECT_EQ(received, 4);
 }
 
 struct HostCase
