@@ -135,7 +135,7 @@ void VoiceEnvelope::Trigger(double scale)
 {
   mScale = scale;
   mActive = true;
-  mSustaining = false;
+  // The sustaining flag stays: a sustaining envelope holds its level until it is released.
   mDelayPhase = mDelayRate > 0.0 ? 1.0 : 0.0;
   mDecayPhase = mDecayRate > 0.0 ? 1.0 : 0.0;
   mSustainRampPhase = mSustainRampRate > 0.0 ? 1.0 : 0.0;

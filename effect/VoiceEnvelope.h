@@ -23,7 +23,8 @@ public:
   void SetParams(double delayMs, double attackMs, double decayMs, double sustain, double releaseMs);
 
   // Starts the envelope with the given peak scale. A running envelope continues its attack from
-  // its present level instead of jumping back to 0.
+  // its present level instead of jumping back to 0; a sustaining one keeps its level and ignores
+  // the call (only SetSampleRate or a Release ends a sustain).
   void Trigger(double scale);
   // Trigger(1.0) unless the envelope is sounding and not releasing; true when it retriggered.
   bool Retrigger();

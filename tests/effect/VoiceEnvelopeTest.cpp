@@ -108,8 +108,8 @@ TEST(VoiceEnvelopeTest, AttackRisesAndReleaseFallsMonotonically)
   EXPECT_EQ(previous, 0.0);
 }
 
-// Retrigger and Release from every phase of the engine's envelope.
-TEST(VoiceEnvelopeTest, RetriggerAndReleaseInEachPhase)
+// Retrigger, Trigger and Release from every phase of the engine's envelope.
+TEST(VoiceEnvelopeTest, RetriggerTriggerAndReleaseInEachPhase)
 {
   enum class Phase
   {
@@ -125,11 +125,12 @@ TEST(VoiceEnvelopeTest, RetriggerAndReleaseInEachPhase)
     const char* name;
     bool retriggers;
     bool releases;
+    bool triggerHolds; // Trigger(0.5) leaves it running on unchanged
   };
   const Case cases[] = {
-      {Phase::Fresh, "fresh", true, false},       {Phase::Attack, "attack", false, true},
-      {Phase::Sustain, "sustain", false, true},   {Phase::Release, "release", true, false},
-      {Phase::Finished, "finished", true, false},
+      {Phase::Fresh, "fresh", true, false, false},       {Phase::Attack, "attack", false, true, false},
+      {Phase::Sustain, "sustain", false, true, true},    {Phase::Release, "release", true, false, false},
+      {Phase::Finished, "finished", true, false, false},
   };
   auto reach = [](Phase phase)
   {
@@ -169,15 +170,37 @@ TEST(VoiceEnvelopeTest, RetriggerAndReleaseInEachPhase)
         VoiceEnvelope twin = copy;
         for (int i = 0; i < 100; ++i)
           ASSERT_EQ(env.Next(), twin.Next());
-        continue;
       }
-      // A restarted attack continues from the present level (no jump down) and reaches 1.
-      const double first = env.Next();
-      EXPECT_GE(first, before - 0.01);
-      EXPECT_LE(first, before + 0.05);
-      RunUntilSettled(env);
-      EXPECT_TRUE(env.IsSustaining());
-      EXPECT_EQ(env.Next(), 1.0);
+      else
+      {
+        // A restarted attack continues from the present level (no jump down) and reaches 1.
+        const double first = env.Next();
+        EXPECT_GE(first, before - 0.01);
+        EXPECT_LE(first, before + 0.05);
+        RunUntilSettled(env);
+        EXPECT_TRUE(env.IsSustaining());
+        EXPECT_EQ(env.Next(), 1.0);
+      }
+    }
+    {
+      // A sustaining envelope holds its level until released; any other settles at the new scale.
+      VoiceEnvelope env = reach(c.phase);
+      VoiceEnvelope twin = env;
+      env.Trigger(0.5);
+      if (c.triggerHolds)
+      {
+        for (int i = 0; i < 100; ++i)
+          ASSERT_EQ(env.Next(), twin.Next());
+        ASSERT_TRUE(env.Release());
+        ASSERT_TRUE(twin.Release());
+        EXPECT_EQ(env.Next(), twin.Next()); // the release starts from the held level
+      }
+      else
+      {
+        RunUntilSettled(env);
+        EXPECT_TRUE(env.IsSustaining());
+        EXPECT_EQ(env.Next(), 0.5);
+      }
     }
     {
       VoiceEnvelope env = reach(c.phase);
