@@ -44,6 +44,7 @@ void PushFeedback(iplug::ISender<1, 64, float>& activity, iplug::ISender<8, 64, 
 
 FreqBarPositions ComputeFreqBarPositions(double lo, double hi, int width)
 {
+  width = std::max(width, 0); // an inverted bar rectangle has no room for markers
   if (lo >= hi)
   {
     if (hi < OrvaneEngine::kMaxFrequency)

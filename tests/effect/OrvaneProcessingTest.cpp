@@ -237,6 +237,7 @@ TEST(OrvaneProcessing, FrequencyBarMarkers)
       {880, 440, 381, 236, 246},                                    // crossed
       {440, 880, 381, 165, 241},                                    // an octave is a sixth of the bar
       {50, 5000, 200, 0, 200},                                      // outside the range: clamped
+      {440, 880, -20, 0, 10},                                       // an inverted bar: as one of no width
   };
   for (const Case& c : cases)
   {
