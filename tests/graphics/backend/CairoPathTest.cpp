@@ -4,6 +4,7 @@
 #include "graphics/backend/CairoPattern.h"
 
 #include <cmath>
+#include <vector>
 
 namespace igraphics::test
 {
@@ -137,6 +138,36 @@ TEST_F(PathDrawing, OddDashCountsAreRepeatedOnce)
   const int expected[12] = {1, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0, 0};
   for (int x = 0; x < 12; ++x)
     EXPECT_EQ(PixelAt(x, 10).a, expected[x] ? 255 : 0) << "x " << x;
+}
+
+TEST_F(PathDrawing, DashOffsetStartsThePatternPartWayIn)
+{
+  struct Case
+  {
+    std::vector<float> dash;
+    float offset;
+    const char* ink; // 1 where x = 0..11 is on
+  };
+  const Case cases[] = {
+      {{5.f}, 2.f, "111000001111"},
+      {{5.f}, 7.f, "000111110000"},
+      // 2 on, 1 off, 3 on, 2 off, 1 on, 3 off, entered at 7.
+      {{2.f, 1.f, 3.f}, 7.f, "010001101110"},
+      {{4.f, 2.f}, 0.f, "111100111100"},
+  };
+  for (const Case& c : cases)
+  {
+    Make(40, 40);
+    IStrokeStyle style;
+    style.SetDash(c.dash.data(), int(c.dash.size()));
+    style.mDashOffset = c.offset;
+    G().ShapeMoveTo(0, 10);
+    G().ShapeLineTo(12, 10);
+    G().ShapeStroke(IFillPattern(kColorBlack), 2, style, nullptr);
+    for (int x = 0; x < 12; ++x)
+      EXPECT_EQ(PixelAt(x, 10).a, c.ink[x] == '1' ? 255 : 0)
+          << c.dash.size() << " values, offset " << c.offset << ", x " << x;
+  }
 }
 
 TEST_F(PathDrawing, DashPatternsCairoWouldRefuseStrokeSolid)
