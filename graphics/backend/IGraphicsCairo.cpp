@@ -215,31 +215,26 @@ void IGraphicsCairo::SetSourceFromPattern(const IFillPattern& pattern, const IBl
   cairo_pattern_destroy(source);
 }
 
-void IGraphicsCairo::DrawPath(bool stroke)
+namespace
 {
-  cairo_t* cr = mCanvas;
-  // The stored points are already in path-transform space: only the clip matrix takes them
-  // to pixels. The final matrix is in force while drawing, so the pen and the pattern follow
-  // the path transform as well (or, when it cannot be inverted, are drawn untransformed).
-  InstallMatrix(mClipMatrix);
-  mPath.Append(cr);
-  InstallMatrix(mFinalMatrix);
 
+// Draws with cr's operator and source where draw() puts ink, in proportion to its coverage.
+// IN, OUT, DEST_IN and DEST_ATOP would change everything under the clip in cairo; for them the
+// result of the operator over the whole clip is put through the coverage of draw() as a mask.
+template <class Draw> void DrawConfined(cairo_t* cr, Draw draw)
+{
   const cairo_operator_t op = cairo_get_operator(cr);
   if (!OperatorIsUnbounded(op))
   {
-    stroke ? cairo_stroke(cr) : cairo_fill(cr);
+    draw();
     return;
   }
-  // IN, OUT, DEST_IN and DEST_ATOP would change everything under the clip in cairo; here
-  // they act where the shape is, in proportion to its coverage: the result of the operator
-  // over the whole clip is put through the shape's coverage as a mask.
   cairo_pattern_t* source = cairo_get_source(cr);
   cairo_pattern_reference(source);
   cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  stroke ? cairo_stroke(cr) : cairo_fill(cr);
+  draw();
   cairo_pattern_t* coverage = cairo_pop_group(cr);
 
   cairo_push_group(cr);
@@ -263,6 +258,20 @@ void IGraphicsCairo::DrawPath(bool stroke)
   cairo_pattern_destroy(result);
   cairo_pattern_destroy(coverage);
   cairo_pattern_destroy(source);
+}
+
+} // namespace
+
+void IGraphicsCairo::DrawPath(bool stroke)
+{
+  cairo_t* cr = mCanvas;
+  // The stored points are already in path-transform space: only the clip matrix takes them
+  // to pixels. The final matrix is in force while drawing, so the pen and the pattern follow
+  // the path transform as well (or, when it cannot be inverted, are drawn untransformed).
+  InstallMatrix(mClipMatrix);
+  mPath.Append(cr);
+  InstallMatrix(mFinalMatrix);
+  DrawConfined(cr, [cr, stroke] { stroke ? cairo_stroke(cr) : cairo_fill(cr); });
 }
 
 void IGraphicsCairo::ShapeFill(const IFillPattern& pattern, const IFillStyle& options, const IBlendMode* blend)
@@ -590,7 +599,7 @@ void IGraphicsCairo::DrawFastDropShadow(const IBounds& bounds, float xOffset, fl
   cairo_set_operator(cr, CairoOperator(blend));
   SetSourceColour(cr, IRgba(128, 0, 0, 0).WithAlphaWeight(BlendWeight(blend)));
   cairo_surface_set_device_offset(mask, 0, 0);
-  cairo_mask_surface(cr, mask, ix1, iy1);
+  DrawConfined(cr, [cr, mask, ix1, iy1] { cairo_mask_surface(cr, mask, ix1, iy1); });
   cairo_restore(cr);
   cairo_surface_destroy(mask);
 }
@@ -709,7 +718,7 @@ void IGraphicsCairo::BackendWriteText(const ITextStyle& text, const char* str, c
   if (cairo_scaled_font_status(sf) == CAIRO_STATUS_SUCCESS &&
       cairo_scaled_font_text_to_glyphs(sf, layout.x, layout.y, utf8.data(), int(utf8.size()), &glyphs, &n, nullptr,
                                        nullptr, nullptr) == CAIRO_STATUS_SUCCESS)
-    cairo_show_glyphs(cr, glyphs, n);
+    DrawConfined(cr, [cr, glyphs, n] { cairo_show_glyphs(cr, glyphs, n); });
   cairo_glyph_free(glyphs);
   cairo_restore(cr);
 }

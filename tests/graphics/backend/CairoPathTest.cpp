@@ -351,5 +351,35 @@ TEST_F(PathDrawing, OperatorsThatReachPastTheShapeActOnlyWhereItIs)
   }
 }
 
+// Shadows and text confine those operators to their ink as paths do: a red "I" or a fast
+// drop shadow (sharp, colour (128, 0, 0, 0)) over opaque blue leaves the blue elsewhere alone.
+TEST_F(PathDrawing, ShadowsAndTextConfineTheOperatorsToTheirInk)
+{
+  struct Case
+  {
+    int kind;
+    int shadowAlpha; // inside the shadow, over opaque blue
+  };
+  for (const Case& c :
+       {Case{kBlendSrcIn, 128}, Case{kBlendSrcOut, 0}, Case{kBlendDstIn, 128}, Case{kBlendDstAtop, 128}})
+  {
+    const IBlendMode blend(c.kind);
+    Make(40, 40);
+    G().PaintRect(kColorBlue, G().GetBounds());
+    G().DrawFastDropShadow(IBounds(5, 5, 10, 10), 0, 0, 0, 0, &blend);
+    EXPECT_EQ(PixelAt(7, 7).a, c.shadowAlpha) << "kind " << c.kind;
+    EXPECT_EQ(PixelAt(30, 30).b, 255) << "kind " << c.kind << ": outside the shadow";
+    EXPECT_EQ(PixelAt(30, 30).a, 255) << "kind " << c.kind << ": outside the shadow";
+
+    Make(40, 40);
+    ASSERT_TRUE(LoadRoboto()) << "install fonts-roboto-unhinted: " << kRobotoPath;
+    G().PaintRect(kColorBlue, G().GetBounds());
+    G().BackendWriteText(ITextStyle("Roboto-Regular", 10.f, kColorRed, kAlignNear, kVAlignTop), "I",
+                         IBounds(0, 0, 40, 20), &blend);
+    EXPECT_EQ(PixelAt(30, 30).b, 255) << "kind " << c.kind << ": outside the text";
+    EXPECT_EQ(PixelAt(30, 30).a, 255) << "kind " << c.kind << ": outside the text";
+  }
+}
+
 } // namespace
 } // namespace igraphics::test
