@@ -193,7 +193,9 @@ double IParam::ClampToRange(double v) const
     // A NaN would slip through the comparisons below and reach the audio code.
     v = std::isnan(mDefault) ? mMin : mDefault;
   }
-  if ((mFlags & kFlagStepped) && mStep > 0.0)
+  // Only a zero step is skipped (it would divide by zero); a negative step rounds to the
+  // same multiples as its magnitude.
+  if ((mFlags & kFlagStepped) && mStep != 0.0)
     v = std::round(v / mStep) * mStep;
   return std::clamp(v, mMin, mMax);
 }

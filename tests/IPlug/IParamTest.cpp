@@ -100,6 +100,8 @@ TEST(IParam, AssignValueRoundsSteppedAndClamps)
   stepped.SetupInt("n", 2, 1, 4);
   IParam smooth;
   smooth.SetupDouble("x", 0.5, 0.0, 1.0, 0.25);
+  IParam negativeStep;
+  negativeStep.SetupDouble("x", 0.0, 0.0, 2.0, -0.5, "", IParam::kFlagStepped);
 
   struct Case
   {
@@ -116,6 +118,8 @@ TEST(IParam, AssignValueRoundsSteppedAndClamps)
       {"not stepped keeps fractions", smooth, 0.3, 0.3},
       {"not stepped clamps", smooth, 1.5, 1.0},
       {"NaN on double", smooth, std::nan(""), 0.5},
+      {"negative step still rounds", negativeStep, 0.8, 1.0},
+      {"negative step rounds half away from zero", negativeStep, 1.25, 1.5},
   };
   for (const Case& c : cases)
   {
