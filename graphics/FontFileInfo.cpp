@@ -96,7 +96,8 @@ bool FontFileInfo::Examine(int faceIndex)
     if (static_cast<std::uint32_t>(faceIndex) >= count || entry + 4 > mData.size())
       return false;
     mFaceOffset = BE32(mData, entry);
-    if (mFaceOffset + 12 > mData.size())
+    // Widened: an offset near 4 GiB must not wrap round to the start of the file.
+    if (static_cast<std::size_t>(mFaceOffset) + 12 > mData.size())
       return false;
   }
   else
@@ -123,10 +124,11 @@ bool FontFileInfo::Examine(int faceIndex)
 
 std::uint32_t FontFileInfo::FindTable(const char tag[4]) const
 {
-  const std::uint32_t numTables = BE16(mData, mFaceOffset + 4);
+  const std::size_t face = mFaceOffset;
+  const std::uint32_t numTables = BE16(mData, face + 4);
   for (std::uint32_t i = 0; i < numTables; ++i)
   {
-    const std::size_t record = mFaceOffset + 12 + 16 * static_cast<std::size_t>(i);
+    const std::size_t record = face + 12 + 16 * static_cast<std::size_t>(i);
     if (record + 16 > mData.size())
       return 0;
     if (TagIs(mData, record, tag))

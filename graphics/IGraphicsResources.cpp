@@ -124,6 +124,8 @@ APIBitmap* IGraphics::RescaleImage(const APIBitmap& bitmap, const char* name, in
   mScreenScale = savedScreenScale;
   mDrawScale = savedDrawScale;
   mTransform = savedTransform;
+  // The layer left the backend at identity; a load during painting keeps drawing where it was.
+  ShapeSetTransform(mTransform);
   if (!layer || !layer->GetAPIBitmap())
     return nullptr;
   return CacheImage(layer->TakeAPIBitmap(), name);

@@ -22,6 +22,13 @@ TEST(FontFileInfoTest, ReadsNamesAndMetricsOfEachKind)
   cff.ascender = 800;
   cff.descender = -200;
 
+  // A collection whose face offset lies just below 4 GiB: read modulo 2^32 it would point the
+  // table directory at byte 8, where a well-formed face's records follow from byte 24.
+  std::vector<std::uint8_t> wrapping = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1};
+  const auto face = BuildSfnt({}, wrapping.size());
+  wrapping.insert(wrapping.end(), face.begin(), face.end());
+  PutBE32(wrapping, 12, 0xFFFFFFFC);
+
   struct Case
   {
     const char* what;
@@ -41,6 +48,7 @@ TEST(FontFileInfoTest, ReadsNamesAndMetricsOfEachKind)
       {"collection version 2", BuildCollection({bold}, 0x00020000), 0, true, "Orvane Bold", "Bold", 2048},
       {"face beyond the collection", BuildCollection({{}, bold}), 2, false, "", "", 0},
       {"unknown collection version", BuildCollection({{}}, 0x00030000), 0, false, "", "", 0},
+      {"face offset beyond the end", wrapping, 0, false, "", "", 0},
       {"unknown file kind", {'w', 'O', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0}, 0, false, "", "", 0},
       {"too short", {0, 1, 0}, 0, false, "", "", 0},
       {"no bytes", {}, 0, false, "", "", 0},

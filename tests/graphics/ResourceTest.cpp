@@ -218,6 +218,7 @@ TEST_F(BitmapLoadTest, PicksTheVariantForTheScale)
 TEST_F(BitmapLoadTest, ARedrawnCopyIsCachedUnderItsScaleWithoutTheSource)
 {
   RecordingGraphics g(mDelegate);
+  g.ShapeTransformTranslate(5, 7); // as if loaded while a control paints
   const IFramedBitmap three = g.LoadFramedBitmap("knob.png", 1, false, 3);
   ASSERT_TRUE(three.IsValid());
   EXPECT_EQ(three.Scale(), 3.f);
@@ -226,6 +227,7 @@ TEST_F(BitmapLoadTest, ARedrawnCopyIsCachedUnderItsScaleWithoutTheSource)
   EXPECT_EQ(IGraphics::BitmapCache().Size(), 1u);
   // The redraw went through a layer: the bitmap drawn at the origin at its own size.
   EXPECT_NE(std::find(g.mLog.begin(), g.mLog.end(), "Blit  0,0,10,40 src 0,0 w1"), g.mLog.end());
+  EXPECT_EQ(g.mLastTransform, IMatrix::Translation(5, 7)) << "the backend is back on the context's transform";
 
   g.mDecodes = 0;
   EXPECT_EQ(g.LoadFramedBitmap("knob.png", 1, false, 3).GetAPIBitmap(), three.GetAPIBitmap());
