@@ -3,6 +3,7 @@
 #include "IPlug/IGEditorDelegate.h"
 #include "graphics/backend/IGraphicsCairo.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +23,22 @@ inline std::vector<uint8_t> RobotoBytes()
 {
   std::ifstream in(kRobotoPath, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The PNG file of a cairo image surface, as bytes (fixtures for the decoders and stores).
+inline std::vector<uint8_t> EncodePNG(cairo_surface_t* surface)
+{
+  std::vector<uint8_t> bytes;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length)
+      {
+        auto* out = static_cast<std::vector<uint8_t>*>(closure);
+        out->insert(out->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &bytes);
+  return bytes;
 }
 
 // A premultiplied pixel as its four bytes.

@@ -14,13 +14,6 @@ namespace igraphics::test
 namespace
 {
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // A 3 x 2 PNG with an opaque, a translucent and a transparent pixel in its first row.
 std::vector<uint8_t> SmallPNG()
 {
@@ -31,8 +24,7 @@ std::vector<uint8_t> SmallPNG()
   row[1] = 0x80402010u; // premultiplied: straight (128, 128, 64, 32)
   row[2] = 0x00000000u;
   cairo_surface_mark_dirty(s);
-  std::vector<uint8_t> bytes;
-  cairo_surface_write_to_png_stream(s, AppendBytes, &bytes);
+  std::vector<uint8_t> bytes = EncodePNG(s);
   cairo_surface_destroy(s);
   return bytes;
 }

@@ -8,13 +8,6 @@ namespace igraphics::test
 namespace
 {
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // A PNG of 4 x 2 units at 2 pixels per unit: the left half red, the right half blue.
 std::vector<uint8_t> HalvesAt2x()
 {
@@ -27,8 +20,7 @@ std::vector<uint8_t> HalvesAt2x()
   cairo_rectangle(cr, 4, 0, 4, 4);
   cairo_fill(cr);
   cairo_destroy(cr);
-  std::vector<uint8_t> bytes;
-  cairo_surface_write_to_png_stream(s, AppendBytes, &bytes);
+  std::vector<uint8_t> bytes = EncodePNG(s);
   cairo_surface_destroy(s);
   return bytes;
 }
