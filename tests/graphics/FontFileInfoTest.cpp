@@ -12,11 +12,11 @@ using igraphics::FontFileInfo;
 
 TEST(FontFileInfoTest, ReadsNamesAndMetricsOfEachKind)
 {
-  TestFontSpec bold;
+  TestFontLayout bold;
   bold.macStyle = 1;
   bold.family = "Orvane Bold";
   bold.style = "Bold";
-  TestFontSpec cff;
+  TestFontLayout cff;
   cff.sfntTag = 0x4F54544F; // 'OTTO'
   cff.unitsPerEm = 1000;
   cff.ascender = 800;
@@ -82,14 +82,14 @@ TEST(FontFileInfoTest, MetricsAreSignedAndGiveTheDrawingSize)
 
 TEST(FontFileInfoTest, PrefersTheMicrosoftNameRecord)
 {
-  TestFontSpec spec;
-  spec.macFamily = "Mac Name";
-  EXPECT_EQ(FontFileInfo(BuildSfnt(spec), 0).Family(), "Orvane Test");
+  TestFontLayout layout;
+  layout.macFamily = "Mac Name";
+  EXPECT_EQ(FontFileInfo(BuildSfnt(layout), 0).Family(), "Orvane Test");
 }
 
 TEST(FontFileInfoTest, MissingTablesOrDamagedDataMakeItInvalidWithoutCrashing)
 {
-  TestFontSpec noName;
+  TestFontLayout noName;
   noName.withName = false;
   EXPECT_FALSE(FontFileInfo(BuildSfnt(noName), 0).IsValid());
 

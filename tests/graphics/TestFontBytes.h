@@ -8,7 +8,7 @@
 namespace orvane::test
 {
 
-struct TestFontSpec
+struct TestFontLayout
 {
   std::uint32_t sfntTag = 0x00010000; // TrueType; 'OTTO' for CFF outlines
   std::uint16_t unitsPerEm = 2048;
@@ -36,7 +36,7 @@ inline void PutBE32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t 
 
 // One font file (sfnt) laid out from offset base (its table offsets are absolute within a
 // collection that starts base bytes earlier).
-inline std::vector<std::uint8_t> BuildSfnt(const TestFontSpec& spec, std::size_t base = 0)
+inline std::vector<std::uint8_t> BuildSfnt(const TestFontLayout& layout, std::size_t base = 0)
 {
   struct Table
   {
@@ -48,18 +48,18 @@ inline std::vector<std::uint8_t> BuildSfnt(const TestFontSpec& spec, std::size_t
   std::vector<std::uint8_t> head(54, 0);
   PutBE32(head, 0, 0x00010000);
   PutBE32(head, 12, 0x5F0F3CF5);
-  PutBE16(head, 18, spec.unitsPerEm);
-  PutBE16(head, 44, spec.macStyle);
+  PutBE16(head, 18, layout.unitsPerEm);
+  PutBE16(head, 44, layout.macStyle);
   tables.push_back({"head", head});
 
   std::vector<std::uint8_t> hhea(36, 0);
   PutBE32(hhea, 0, 0x00010000);
-  PutBE16(hhea, 4, static_cast<std::uint16_t>(spec.ascender));
-  PutBE16(hhea, 6, static_cast<std::uint16_t>(spec.descender));
-  PutBE16(hhea, 8, static_cast<std::uint16_t>(spec.lineGap));
+  PutBE16(hhea, 4, static_cast<std::uint16_t>(layout.ascender));
+  PutBE16(hhea, 6, static_cast<std::uint16_t>(layout.descender));
+  PutBE16(hhea, 8, static_cast<std::uint16_t>(layout.lineGap));
   tables.push_back({"hhea", hhea});
 
-  if (spec.withName)
+  if (layout.withName)
   {
     struct Rec
     {
@@ -77,10 +77,10 @@ inline std::vector<std::uint8_t> BuildSfnt(const TestFontSpec& spec, std::size_t
       return b;
     };
     std::vector<Rec> recs;
-    if (!spec.macFamily.empty())
-      recs.push_back({1, 0, 0, 1, std::vector<std::uint8_t>(spec.macFamily.begin(), spec.macFamily.end())});
-    recs.push_back({3, 1, 0x409, 1, utf16(spec.family)});
-    recs.push_back({3, 1, 0x409, 2, utf16(spec.style)});
+    if (!layout.macFamily.empty())
+      recs.push_back({1, 0, 0, 1, std::vector<std::uint8_t>(layout.macFamily.begin(), layout.macFamily.end())});
+    recs.push_back({3, 1, 0x409, 1, utf16(layout.family)});
+    recs.push_back({3, 1, 0x409, 2, utf16(layout.style)});
     const std::size_t strings = 6 + 12 * recs.size();
     std::vector<std::uint8_t> name(strings, 0);
     PutBE16(name, 2, static_cast<std::uint32_t>(recs.size()));
@@ -102,7 +102,7 @@ inline std::vector<std::uint8_t> BuildSfnt(const TestFontSpec& spec, std::size_t
   }
 
   std::vector<std::uint8_t> out(12 + 16 * tables.size(), 0);
-  PutBE32(out, 0, spec.sfntTag);
+  PutBE32(out, 0, layout.sfntTag);
   PutBE16(out, 4, static_cast<std::uint32_t>(tables.size()));
   for (std::size_t i = 0; i < tables.size(); ++i)
   {
@@ -119,7 +119,7 @@ inline std::vector<std::uint8_t> BuildSfnt(const TestFontSpec& spec, std::size_t
 }
 
 // A "ttcf" collection of the given faces.
-inline std::vector<std::uint8_t> BuildCollection(const std::vector<TestFontSpec>& faces,
+inline std::vector<std::uint8_t> BuildCollection(const std::vector<TestFontLayout>& faces,
                                                  std::uint32_t version = 0x00010000)
 {
   std::vector<std::uint8_t> out(12 + 4 * faces.size(), 0);
