@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace
@@ -21,9 +19,7 @@ struct Editor
   explicit Editor(int zoom)
       : delegate(0), graphics(delegate, DemoScene::kWidth, DemoScene::kHeight, 0, float(zoom)), scene(zoom)
   {
-    std::ifstream in("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf", std::ios::binary);
-    MemoryFont font(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    fontLoaded = graphics.LoadAPIFont("Roboto-Regular", font);
+    fontLoaded = graphics.LoadTypeface("Roboto-Regular", ORVANE_TEST_FONT);
     scene.Attach(graphics);
     graphics.PaintAll();
   }

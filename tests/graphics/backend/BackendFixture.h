@@ -16,7 +16,7 @@
 namespace igraphics::test
 {
 
-inline const char* kRobotoPath = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+inline const char* kRobotoPath = ORVANE_TEST_FONT;
 
 // The bytes of Debian's Roboto Regular (package fonts-roboto-unhinted); empty when absent.
 inline std::vector<uint8_t> RobotoBytes()

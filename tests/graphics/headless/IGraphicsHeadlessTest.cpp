@@ -22,8 +22,7 @@ std::vector<uint8_t> ReadAll(const std::string& path)
 
 bool LoadRoboto(IGraphics& g)
 {
-  MemoryFont font(ReadAll("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"));
-  return g.LoadAPIFont("Roboto-Regular", font);
+  return g.LoadTypeface("Roboto-Regular", ORVANE_TEST_FONT);
 }
 
 TEST(IGraphicsHeadless, PlatformServicesReportThemselvesUnavailable)
