@@ -174,7 +174,7 @@ OrvaneParamSnapshot Orvane::ReadSnapshot() const
   snapshot.mResonators = mSnapResonators.load(relaxed);
   snapshot.mFilterType = mSnapFilterType.load(relaxed);
   snapshot.mResonance = mSnapResonance.load(relaxed);
-  snapshot.mThresholdDb = mSnapThresholdDb.load(relaxed);
+  snapshot.mThreshold = mSnapThresholdDb.load(relaxed);
   snapshot.mAttack = mSnapAttack.load(relaxed);
   snapshot.mRelease = mSnapRelease.load(relaxed);
   snapshot.mLowFreq = mSnapLowFreq.load(relaxed);

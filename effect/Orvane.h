@@ -54,21 +54,9 @@ using VoiceSender = iplug::ISender<8, 64, NoteCont>;
 // The configuration record the plug-in hands to the framework.
 iplug::PluginSetupRecord MakeOrvaneConfig();
 
-// Every parameter value as the audio thread uses it, copied whole on each parameter change.
-struct OrvaneParamSnapshot
-{
-  double mFxLevel = 0.75;
-  int mResonators = 4;
-  int mFilterType = 1; // 0 all pass, 1 low pass
-  double mResonance = 0.75;
-  double mThresholdDb = -30.0;
-  double mAttack = 0.125;
-  double mRelease = 0.375;
-  double mLowFreq = kMinFreq;
-  double mHighFreq = kMaxFreq;
-  bool mCpuKiller = false;
-  bool mLimit = true;
-};
+// Every parameter value as the audio thread uses it, copied whole on each parameter change:
+// exactly the settings the engine takes.
+using OrvaneParamSnapshot = OrvaneEngineParams;
 
 // The framework classes the plug-in stands on. The host adapter, built from the same record,
 // takes this place once it exists (change OrvaneBase only).

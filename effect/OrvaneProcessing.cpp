@@ -6,30 +6,10 @@
 
 namespace orvane
 {
-namespace
-{
-OrvaneEngineParams ToEngineParams(const OrvaneParamSnapshot& s)
-{
-  OrvaneEngineParams p;
-  p.mFxLevel = s.mFxLevel;
-  p.mResonators = s.mResonators;
-  p.mFilterType = s.mFilterType;
-  p.mResonance = s.mResonance;
-  p.mThreshold = s.mThresholdDb;
-  p.mAttack = s.mAttack;
-  p.mRelease = s.mRelease;
-  p.mLowFreq = s.mLowFreq;
-  p.mHighFreq = s.mHighFreq;
-  p.mCpuKiller = s.mCpuKiller;
-  p.mLimit = s.mLimit;
-  return p;
-}
-} // namespace
-
 void Orvane::ApplyParamChanges()
 {
   if (TakeSnapshotChange())
-    mEngine.ApplyParams(ToEngineParams(ReadSnapshot()));
+    mEngine.ApplyParams(ReadSnapshot());
 }
 
 void Orvane::OnProcessReset()

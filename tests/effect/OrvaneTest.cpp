@@ -186,7 +186,7 @@ TEST(OrvaneSnapshot, StartsRaisedAndFollowsEveryChange)
   EXPECT_EQ(s.mFxLevel, 0.75);
   EXPECT_EQ(s.mResonators, 4);
   EXPECT_EQ(s.mFilterType, 1);
-  EXPECT_EQ(s.mThresholdDb, -30.0);
+  EXPECT_EQ(s.mThreshold, -30.0);
   EXPECT_EQ(s.mLowFreq, 95.2);
   EXPECT_EQ(s.mHighFreq, 3227.9);
   EXPECT_FALSE(s.mCpuKiller);
