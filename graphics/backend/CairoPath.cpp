@@ -33,23 +33,22 @@ void CairoPath::EnsureCurrent(double x, double y)
   // A segment with no contour open starts one at its first point (a line or curve after
   // Close() starts again where the closed contour began).
   if (!mHasCurrent)
-  {
-    PushOp(CAIRO_PATH_MOVE_TO, 1);
-    PushPoint(x, y);
-    mStartX = mCurX = x;
-    mStartY = mCurY = y;
-    mHasCurrent = true;
-  }
+    StartContour(x, y);
 }
 
-void CairoPath::MoveTo(const IMatrix& t, double x, double y)
+void CairoPath::StartContour(double x, double y)
 {
-  t.TransformPoint(x, y);
   PushOp(CAIRO_PATH_MOVE_TO, 1);
   PushPoint(x, y);
   mStartX = mCurX = x;
   mStartY = mCurY = y;
   mHasCurrent = true;
+}
+
+void CairoPath::MoveTo(const IMatrix& t, double x, double y)
+{
+  t.TransformPoint(x, y);
+  StartContour(x, y);
 }
 
 void CairoPath::LineTo(const IMatrix& t, double x, double y)

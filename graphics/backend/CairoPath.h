@@ -46,6 +46,8 @@ private:
   void PushPoint(double x, double y);
   void ArcSegments(const IMatrix& t, double cx, double cy, double r, double startRad, double sweepRad);
   void EnsureCurrent(double x, double y);
+  // Opens a contour at (x, y), already transformed.
+  void StartContour(double x, double y);
 
   std::vector<cairo_path_data_t> mData;
   bool mHasCurrent = false;
