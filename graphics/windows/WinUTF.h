@@ -35,4 +35,25 @@ inline std::string ToUTF8(const WCHAR* w)
   s.resize(static_cast<std::size_t>(n - 1));
   return s;
 }
+
+// The UTF-8 text of `length` UTF-16 units (no terminator needed; "" for none).
+inline std::string ToUTF8(const WCHAR* w, std::size_t length)
+{
+  if (!w || length == 0)
+    return {};
+  const int units = static_cast<int>(length);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w, units, nullptr, 0, nullptr, nullptr);
+  if (n <= 0)
+    return {};
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w, units, s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+// Appends the zero-terminated w to out, which holds no terminator afterwards either.
+inline void AppendWide(std::vector<WCHAR>& out, const WCHAR* w)
+{
+  while (w && *w)
+    out.push_back(*w++);
+}
 } // namespace igraphics
