@@ -81,6 +81,29 @@ public:
   // [ui] Bit NID_MULTI_INPUT of SM_DIGITIZER.
   bool TouchAvailable() const;
 
+  // --- pointer, cursor, tooltip and menu (IGraphicsWinInput.cpp) -------------------------------
+  // [ui] The cursor's position in editor units.
+  void GetPointerPosition(float& x, float& y) const override;
+  // [ui] Hiding remembers the last pointer position and, with lock (not for pen or touch),
+  // pins the pointer there during drags; showing warps it back first when locked.
+  void SetPointerHidden(bool hide, bool lock) override;
+  // [ui] Moves the cursor to (x, y) in editor units (nothing for pen or touch) and remembers
+  // where it landed.
+  void WarpPointer(float x, float y) override;
+  // [ui] Sets the system cursor of the kind (0 arrow ... 13 help; others the arrow); returns the
+  // previous kind.
+  int SetPointerShape(int kind) override;
+  // [ui] Shows text as the editor's tooltip (the position is the tooltip control's own).
+  void ShowTooltip(const char* text, float x, float y) override;
+  void HideTooltip() override;
+  // [ui] TrackPopupMenu at the bottom-left of bounds, modal. Returns the menu with its chosen
+  // item set, -1 when dismissed (the answer is always synchronous here).
+  IPopupMenu* OpenNativeMenu(IPopupMenu& menu, const IBounds& bounds, bool isAsync) override;
+  bool PenOrTouch() const { return mPenOrTouch; }
+  bool CursorLocked() const { return mCursorLock; }
+  HWND TooltipWindow() const { return mTooltip; }
+  bool TooltipShown() const { return mTooltipShown; }
+
   // [ui] Finishes the frame in the pixel buffer and copies the parts of it under the window's
   // update region to the window (inside WM_PAINT, between BeginPaint and EndPaint).
   void FinishFrame() override;
@@ -177,6 +200,7 @@ private:
   LRESULT HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnCreate(HWND hWnd);
   void OnPaint();
+  void SetTooltipText(const WCHAR* text);
   // Context enter and leave hooks around painting and closing: nothing for this backend.
   void EnterContext() {}
   void LeaveContext() {}
@@ -222,6 +246,11 @@ private:
   float mHiddenX = 0.f;
   float mHiddenY = 0.f;
   int mTooltipIdx = -1;
+  // Last pointer event: position (editor units), made by pen or touch, cursor pinned.
+  float mLastX = 0.f;
+  float mLastY = 0.f;
+  bool mPenOrTouch = false;
+  bool mCursorLock = false;
   // 15.
   std::string mHostClassName;
   // 16. touches by id
