@@ -9,6 +9,8 @@
 #include "graphics/windows/IGraphicsWin.h"
 #include "graphics/windows/VBlankThread.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -511,6 +513,102 @@ TEST(IGraphicsWinResize, ResizingTheEditorGrowsItsWindowAndTheHostsChildWindows)
     }
     EXPECT_EQ(editor.UI()->PixelBuffer().Width(), 300);
     editor.Close();
+  }
+}
+
+} // namespace
+} // namespace igraphics::test
+
+namespace igraphics::test
+{
+namespace
+{
+
+struct ProcessCounts
+{
+  int handles = 0;
+  int gdiObjects = 0;
+  int windows = 0;
+  int threads = 0;
+};
+
+BOOL CALLBACK CountOwnWindow(HWND w, LPARAM count)
+{
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == GetCurrentProcessId())
+  {
+    ++*reinterpret_cast<int*>(count);
+    EnumChildWindows(w, CountOwnWindow, count);
+  }
+  return TRUE;
+}
+
+// Counted by probing, since Wine answers GetGuiResources and GetProcessHandleCount with 0:
+// kernel handles are small multiples of 4, and a GDI handle's low word alone names its entry in
+// the GDI handle table (as on Windows).
+ProcessCounts CountsNow()
+{
+  ProcessCounts c;
+  DWORD flags;
+  for (UINT_PTR h = 4; h < 0x10000; h += 4)
+    c.handles += GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags) ? 1 : 0;
+  for (UINT_PTR h = 1; h < 0x10000; ++h)
+    c.gdiObjects += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0 ? 1 : 0;
+  EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&c.windows));
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    c.threads += entry.th32OwnerProcessID == GetCurrentProcessId();
+  CloseHandle(snapshot);
+  return c;
+}
+
+TEST(IGraphicsWinLifetime, ProbedCountsSeeNewObjects)
+{
+  const ProcessCounts before = CountsNow();
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HostWindow host(100, 100);
+  const ProcessCounts during = CountsNow();
+  EXPECT_GE(during.gdiObjects, before.gdiObjects + 1);
+  EXPECT_GE(during.handles, before.handles + 1);
+  EXPECT_GE(during.windows, before.windows + 1);
+  DeleteObject(brush);
+  CloseHandle(event);
+}
+
+TEST(IGraphicsWinLifetime, OpenCloseCyclesLeaveNothingBehind)
+{
+  HostWindow host(300, 200);
+  for (const bool vblank : {true, false})
+  {
+    auto cycle = [&]
+    {
+      TestEditor editor(200, 100, 18, 1.f,
+                        [vblank](TestGraphicsWin& g)
+                        {
+                          g.SetUseVBlankThread(vblank);
+                          g.SetTooltipsOn(true);
+                        });
+      ASSERT_NE(editor.Open(host.Parent()), nullptr);
+      PumpUntil([&] { return PaintedOnce(editor); });
+      editor.Close();
+      PumpFor(5);
+    };
+    cycle(); // the first opening loads what stays loaded (libraries, common controls)
+    const ProcessCounts before = CountsNow();
+    for (int i = 0; i < 100; ++i)
+      cycle();
+    PumpFor(100);
+    const ProcessCounts after = CountsNow();
+    EXPECT_FALSE(ClassRegistered());
+    EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 0);
+    EXPECT_EQ(after.threads, before.threads) << "vblank " << vblank;
+    EXPECT_EQ(after.handles, before.handles) << "vblank " << vblank;
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "vblank " << vblank;
+    EXPECT_EQ(after.windows, before.windows) << "vblank " << vblank;
   }
 }
 
