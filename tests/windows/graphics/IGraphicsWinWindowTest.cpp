@@ -306,7 +306,7 @@ TEST(IGraphicsWinPacing, TheThreadWaitsForBlanksAndRecoversFromDriverFailures)
     {
     case FakeDriver::kWorks:
       EXPECT_EQ(sDriver.opens, 1);
-      EXPECT_GE(sDriver.waits, 10);
+      EXPECT_GE(sDriver.waits, 9) << "every pass after the opening one waits";
       break;
     case FakeDriver::kOpenFails:
       // Retried at most once a second: ten 16 ms passes are far from a second.
