@@ -38,6 +38,8 @@ public:
   // and the hidden pointer included) through this platform.
   ~IGraphicsHeadless() override;
 
+  // [ui] There is no window; closing the editor drops the controls as a closing window does.
+  void CloseWindow() override { OnSurfaceDestroyed(); }
   // [ui] The screen scale stored with StoreMonitorScale (1.0 until then).
   float MonitorScale() const override { return ScreenScale(); }
 
