@@ -145,39 +145,39 @@ public:
   IGraphics& operator=(const IGraphics&) = delete;
 
   // --- life cycle of a frame and of the surface ----------------------------------------------------
-  // UI thread. Drops all controls and releases the shared caches.
+  // [ui] Drops all controls and releases the shared caches.
   virtual ~IGraphics();
-  // UI thread. Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow) and flag of every
+  // [ui] Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow) and flag of every
   // control linked to the parameter and marks it dirty.
   virtual void SetParameterHighlight(int paramIdx, bool isHighlighted, int colorIdx);
-  // UI thread. Records the frame time when a performance display exists.
+  // [ui] Records the frame time when a performance display exists.
   virtual void StartFrame();
-  // backend, UI thread. Default: nothing (a backend sizes its surface here).
+  // [ui] backend. Default: nothing (a backend sizes its surface here).
   virtual void OnSurfaceCreated() {}
-  // UI thread. Default: DropAllControls().
+  // [ui] Default: DropAllControls().
   virtual void OnSurfaceDestroyed() { DropAllControls(); }
-  // backend, UI thread. Presents the finished frame; default nothing.
+  // [ui] backend. Presents the finished frame; default nothing.
   virtual void FinishFrame() {}
 
   // --- images ----------------------------------------------------------------------------------
-  // UI thread. Vector images are not drawn by this editor: defaults do nothing.
+  // [ui] Vector images are not drawn by this editor: defaults do nothing.
   virtual void PaintVector(const ISVG& /*svg*/, const IBounds& /*bounds*/, const IBlendMode* /*blend*/ = nullptr) {}
   virtual void PaintVectorRotated(const ISVG& /*svg*/, float /*destCentreX*/, float /*destCentreY*/, float /*angle*/,
                                   const IBlendMode* /*blend*/ = nullptr)
   {
   }
-  // backend, UI thread. Draws the bitmap into dest with (srcX, srcY) (editor units of the bitmap)
+  // [ui] backend. Draws the bitmap into dest with (srcX, srcY) (editor units of the bitmap)
   // at dest's top-left; one bitmap unit covers one destination unit.
   virtual void BlitImage(const IFramedBitmap& bitmap, const IBounds& dest, float srcX, float srcY,
                          const IBlendMode* blend) = 0;
-  // UI thread. Draws the whole bitmap scaled uniformly to fit bounds, at its top-left.
+  // [ui] Draws the whole bitmap scaled uniformly to fit bounds, at its top-left.
   virtual void BlitFitted(const IFramedBitmap& bitmap, const IBounds& bounds, const IBlendMode* blend = nullptr);
-  // UI thread. Draws the whole bitmap centred on a point and rotated by angle degrees.
+  // [ui] Draws the whole bitmap centred on a point and rotated by angle degrees.
   virtual void BlitRotated(const IFramedBitmap& bitmap, float destCentreX, float destCentreY, double angle,
                            const IBlendMode* blend = nullptr);
 
   // --- strokes (thickness in editor units) ---------------------------------------------------------
-  // UI thread, all of them: built on ShapeReset/ShapeMoveTo/.../ShapeStroke.
+  // [ui] All of them: built on ShapeReset/ShapeMoveTo/.../ShapeStroke.
   virtual void PlotPoint(const IRgba& color, float x, float y, const IBlendMode* blend = nullptr,
                          float thickness = 1.f);
   virtual void StrokeLine(const IRgba& color, float x1, float y1, float x2, float y2, const IBlendMode* blend = nullptr,
@@ -208,7 +208,7 @@ public:
                                 float thickness = 1.f, float dashLen = 2.f);
 
   // --- fills -----------------------------------------------------------------------------------
-  // UI thread, all of them: built on the path primitives and ShapeFill.
+  // [ui] All of them: built on the path primitives and ShapeFill.
   virtual void PaintTriangle(const IRgba& color, float x1, float y1, float x2, float y2, float x3, float y3,
                              const IBlendMode* blend = nullptr);
   virtual void PaintRect(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr);
@@ -227,54 +227,54 @@ public:
                                   const IBlendMode* blend = nullptr);
 
   // --- text and read-back -----------------------------------------------------------------------
-  // UI thread. Width of the text; 0 for a null or empty string. bounds receives the text's box.
+  // [ui] Width of the text; 0 for a null or empty string. bounds receives the text's box.
   virtual float TextExtent(const ITextStyle& text, const char* str, IBounds& bounds);
-  // UI thread. Multi-line text; the base draws the literal "Unsupported".
+  // [ui] Multi-line text; the base draws the literal "Unsupported".
   virtual void WriteTextLines(const ITextStyle& text, const char* str, const IBounds& bounds,
                               const IBlendMode* blend = nullptr);
-  // backend, UI thread. Colour of one device pixel of the current canvas (transparent outside it).
+  // [ui] backend. Colour of one device pixel of the current canvas (transparent outside it).
   virtual IRgba ReadPixel(int x, int y) = 0;
-  // backend, UI thread. The backend's drawing context (its current canvas).
+  // [ui] backend. The backend's drawing context (its current canvas).
   virtual void* GetDrawContext() = 0;
-  // backend, any thread. The backend's name.
+  // [any] backend. The backend's name.
   virtual const char* GetDrawingAPIStr() = 0;
 
   // --- bitmaps ---------------------------------------------------------------------------------
-  // UI thread. Redraws bitmap at targetScale through a layer and caches the copy under
+  // [ui] Redraws bitmap at targetScale through a layer and caches the copy under
   // (name, targetScale); the caller keeps the source. Null when no layer could be made.
   virtual APIBitmap* RescaleImage(const APIBitmap& bitmap, const char* name, int targetScale);
-  // any thread. Hands the bitmap to the shared bitmap cache under (cacheName, its scale).
+  // [any] Hands the bitmap to the shared bitmap cache under (cacheName, its scale).
   virtual APIBitmap* CacheImage(std::unique_ptr<APIBitmap> bitmap, const char* cacheName);
-  // any thread. Removes and destroys a cached bitmap.
+  // [any] Removes and destroys a cached bitmap.
   virtual void UncacheImage(const APIBitmap* bitmap);
-  // backend, any thread. Whether image files with this extension can be decoded.
+  // [any] backend. Whether image files with this extension can be decoded.
   virtual bool ExtensionSupported(const char* ext) = 0;
-  // backend, UI thread. A soft shadow under a rounded rectangle; default nothing.
+  // [ui] backend. A soft shadow under a rounded rectangle; default nothing.
   virtual void DrawFastDropShadow(const IBounds& /*bounds*/, float /*xOffset*/, float /*yOffset*/, float /*roundness*/,
                                   float /*blur*/, const IBlendMode* /*blend*/ = nullptr)
   {
   }
 
   // --- grids and data ----------------------------------------------------------------------------
-  // UI thread. Grid lines every gridSizeH / gridSizeV units inside bounds (no outline).
+  // [ui] Grid lines every gridSizeH / gridSizeV units inside bounds (no outline).
   virtual void StrokeGrid(const IRgba& color, const IBounds& bounds, float gridSizeH, float gridSizeV,
                           const IBlendMode* blend = nullptr, float thickness = 1.f);
-  // UI thread. A polyline of normalised points (y 0 at the bottom); x evenly spaced when null.
+  // [ui] A polyline of normalised points (y 0 at the bottom); x evenly spaced when null.
   virtual void StrokeData(const IRgba& color, const IBounds& bounds, const float* normYPoints, int nPoints,
                           const float* normXPoints = nullptr, const IBlendMode* blend = nullptr, float thickness = 1.f);
 
   // --- typefaces and layer shadows ---------------------------------------------------------------
-  // UI thread. An installed family (style 0 regular, 1 bold, 2 italic); true when loaded or known.
+  // [ui] An installed family (style 0 regular, 1 bold, 2 italic); true when loaded or known.
   virtual bool LoadTypeface(const char* fontID, const char* familyName, int style);
-  // UI thread. A font file or resource ("Roboto-Regular.ttf"); true when loaded or known.
+  // [ui] A font file or resource ("Roboto-Regular.ttf"); true when loaded or known.
   virtual bool LoadTypeface(const char* fontID, const char* fileNameOrResource);
-  // UI thread. Layer shadows are not used by this editor; defaults do nothing.
+  // [ui] Layer shadows are not used by this editor; defaults do nothing.
   virtual void ApplyLayerDropShadow(ILayer& /*layer*/, const IShadow& /*shadow*/) {}
   virtual void GetLayerBitmapData(const ILayer& /*layer*/, std::vector<std::uint8_t>& data) { data.clear(); }
   virtual void ApplyShadowMask(ILayer& /*layer*/, std::vector<std::uint8_t>& /*mask*/, const IShadow& /*shadow*/) {}
 
-  // --- path primitives (backend), UI thread --------------------------------------------------------
-  // Selects the canvas to draw into: the top layer's, or the window surface's without a layer.
+  // --- path primitives (backend) -----------------------------------------------------------------
+  // [ui] Selects the canvas to draw into: the top layer's, or the window surface's without a layer.
   virtual void UpdateLayer() = 0;
   virtual void ShapeReset() = 0;
   virtual void ShapeClose() = 0;
@@ -289,38 +289,38 @@ public:
   virtual void ShapeStroke(const IFillPattern& pattern, float thickness, const IStrokeStyle& options,
                            const IBlendMode* blend) = 0;
   virtual void ShapeFill(const IFillPattern& pattern, const IFillStyle& options, const IBlendMode* blend) = 0;
-  // The path transform becomes t (points added later and the stroke are mapped through it).
+  // [ui] The path transform becomes t (points added later and the stroke are mapped through it).
   virtual void ShapeSetTransform(const IMatrix& t) = 0;
-  // Called after each region is drawn; default nothing.
+  // [ui] Called after each region is drawn; default nothing.
   virtual void FinishRegion(const IBounds& /*r*/) {}
-  // Restricts drawing to r (editor units, not anti-aliased).
+  // [ui] Restricts drawing to r (editor units, not anti-aliased).
   virtual void ClipTo(const IBounds& r) = 0;
 
-  // --- platform services, UI thread ---------------------------------------------------------------
-  // Pointer position in editor units; default (0, 0).
+  // --- platform services ----------------------------------------------------------------------
+  // [ui] Pointer position in editor units; default (0, 0).
   virtual void GetPointerPosition(float& x, float& y) const
   {
     x = 0.f;
     y = 0.f;
   }
-  // Hides or shows the pointer; with lock, a hidden pointer stays where it was hidden and shows
+  // [ui] Hides or shows the pointer; with lock, a hidden pointer stays where it was hidden and shows
   // there again. Default: records the state and where the pointer was hidden.
   virtual void SetPointerHidden(bool hide, bool lock);
-  // Default: nothing.
+  // [ui] Default: nothing.
   virtual void WarpPointer(float /*x*/, float /*y*/) {}
-  // Returns the previous kind; the default keeps the kind in a field.
+  // [ui] Returns the previous kind; the default keeps the kind in a field.
   virtual int SetPointerShape(int kind);
-  // Default: no window (null).
+  // [ui] Default: no window (null).
   virtual void* OpenWindow(void* /*parent*/) { return nullptr; }
   virtual void CloseWindow() {}
   virtual void* GetWindow() { return nullptr; }
   virtual bool WindowIsOpen() { return GetWindow() != nullptr; }
-  // Default: nothing.
+  // [ui] Default: nothing.
   virtual void ShowTooltip(const char* /*text*/, float /*x*/, float /*y*/) {}
   virtual void HideTooltip() {}
-  // Default: kMsgBoxNoResult (no message box service).
+  // [ui] Default: kMsgBoxNoResult (no message box service).
   virtual int ShowMessageBox(const char* /*str*/, const char* /*title*/, int /*type*/) { return kMsgBoxNoResult; }
-  // Defaults: false and nothing chosen (no chooser service).
+  // [ui] Defaults: false and nothing chosen (no chooser service).
   virtual bool PromptForFile(std::string& fileName, std::string& /*path*/, int /*action*/ = kFileOpen,
                              const char* /*extensions*/ = "")
   {
@@ -333,7 +333,7 @@ public:
     return false;
   }
   virtual bool PromptForColor(IRgba& /*color*/, const char* /*prompt*/ = "") { return false; }
-  // Defaults: false (no browser, no clipboard, no drag source).
+  // [ui] Defaults: false (no browser, no clipboard, no drag source).
   virtual bool OpenURL(const char* /*url*/, const char* /*msgWindowTitle*/ = nullptr,
                        const char* /*confirmMsg*/ = nullptr, const char* /*errMsgOnFailure*/ = nullptr)
   {
@@ -347,43 +347,47 @@ public:
   virtual bool SetTextInClipboard(const char* /*str*/) { return false; }
   virtual bool SetFilePathInClipboard(const char* /*path*/) { return false; }
   virtual bool InitiateExternalFileDragDrop(const char* /*path*/, const IBounds& /*iconBounds*/) { return false; }
-  // Platform fonts. Default for a file or resource: the bytes from ReadResourceOrFile(name, "ttf")
+  // [ui] Platform fonts. Default for a file or resource: the bytes from ReadResourceOrFile(name, "ttf")
   // as a MemoryFont (null when absent). Installed fonts by family: null (none known).
   virtual PlatformFontPtr LoadPlatformFont(const char* fontID, const char* fileNameOrResource);
   virtual PlatformFontPtr LoadPlatformFont(const char* /*fontID*/, const char* /*familyName*/, int /*style*/)
   {
     return nullptr;
   }
-  // Default: nothing (a platform keeps a copy for its text entry).
+  // [ui] Default: nothing (a platform keeps a copy for its text entry).
   virtual void CachePlatformFont(const char* /*fontID*/, PlatformFont& /*font*/) {}
-  // Default: nothing (no native text entry).
+  // [ui] Opens a text entry showing text; when it closes the platform calls ApplyTextFieldResult
+  // (or DismissTextField without an answer). Default: nothing (no native text entry).
   virtual void OpenNativeTextField(int /*paramIdx*/, const char* /*text*/, const IBounds& /*bounds*/, int /*length*/,
                                    const ITextStyle& /*style*/)
   {
   }
-  // Returns the menu when it was answered synchronously, else null. Default: null.
-  virtual IPopupMenu* OpenNativeMenu(IPopupMenu& /*menu*/, const IBounds& /*bounds*/, bool /*isAsync*/)
+  // [ui] Shows menu; returns it when it was answered synchronously (its chosen item -1 when
+  // dismissed), null when the answer comes later through DeliverMenuChoice. Default (no menu
+  // service): dismissed at once.
+  virtual IPopupMenu* OpenNativeMenu(IPopupMenu& menu, const IBounds& /*bounds*/, bool /*isAsync*/)
   {
-    return nullptr;
+    menu.SetChosenItemIdx(-1);
+    return &menu;
   }
 
   // --- scale, surface and loading ------------------------------------------------------------------
-  // UI thread. The monitor's scale as the platform reports it; base 1.0.
+  // [ui] The monitor's scale as the platform reports it; base 1.0.
   virtual float MonitorScale() const { return 1.f; }
-  // platform, UI thread. Resizes the host window after ResizeEditor; default nothing.
+  // [ui] platform. Resizes the host window after ResizeEditor; default nothing.
   virtual void ResizeHostWindow(bool /*delegateResized*/) {}
-  // backend, UI thread. Recreates the drawing surface for the current size and scales.
+  // [ui] backend. Recreates the drawing surface for the current size and scales.
   virtual void RebuildSurface() = 0;
-  // UI thread. A bitmap from encoded bytes, named for the cache; targetScale 0 = ceil(PixelScale()).
+  // [ui] A bitmap from encoded bytes, named for the cache; targetScale 0 = ceil(PixelScale()).
   virtual IFramedBitmap LoadFramedBitmap(const char* name, const void* data, int dataSize, int nStates = 1,
                                          bool framesSideBySide = false, int targetScale = 0);
-  // UI thread. A bitmap by file or resource name, choosing the "@Nx" variant for targetScale.
+  // [ui] A bitmap by file or resource name, choosing the "@Nx" variant for targetScale.
   virtual IFramedBitmap LoadFramedBitmap(const char* fileName, int nStates = 1, bool framesSideBySide = false,
                                          int targetScale = 0);
-  // UI thread. Vector images are not read by this editor: empty results.
+  // [ui] Vector images are not read by this editor: empty results.
   virtual ISVG LoadSVG(const char* /*name*/, const void* /*data*/, int /*dataSize*/) { return {}; }
   virtual ISVG LoadSVG(const char* /*fileNameOrResource*/) { return {}; }
-  // UI thread. The bytes of a resource or file (empty on failure).
+  // [ui] The bytes of a resource or file (empty on failure).
   virtual std::vector<std::uint8_t> ReadResourceOrFile(const char* fileNameOrResource, const char* type);
 
   // --- backend loaders and text ----------------------------------------------------------------------
@@ -405,7 +409,7 @@ public:
   // backend. Draws one line of text in bounds by the style's alignment.
   virtual void BackendWriteText(const ITextStyle& text, const char* str, const IBounds& bounds,
                                 const IBlendMode* blend) = 0;
-  // UI thread. Draw scale x screen scale: device pixels per editor unit.
+  // [ui] Draw scale x screen scale: device pixels per editor unit.
   float PixelScale() const { return mDrawScale * mScreenScale; }
 
   // --- construction and the control list ------------------------------------------------------------
