@@ -5,6 +5,7 @@
 #include "graphics/IControl.h"
 #include "graphics/windows/IGraphicsWinFileDropTarget.h"
 #include "graphics/windows/WinFont.h"
+#include "graphics/windows/WinUTF.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -258,6 +259,7 @@ void IGraphicsWin::CloseEditorWindow()
     KillTimer(wnd, kFrameTimerID);
   mVBlankNextAllowed = 0;
 
+  CloseTextField();
   EnterContext();
   DropAllControls();
   LeaveContext();
@@ -343,6 +345,28 @@ void IGraphicsWin::OnFrameTick(std::int32_t count)
       return;
   }
 
+  if (mTextField && mTextEntryState != 0)
+  {
+    if (mTextEntryState == 3)
+    {
+      CloseTextField();
+      DismissTextField();
+    }
+    else if (mTextEntryState == 4)
+    {
+      // Read at its real length (the field is limited to what the control asked for).
+      const int length = GetWindowTextLengthW(mTextField);
+      std::vector<WCHAR> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, 0);
+      GetWindowTextW(mTextField, text.data(), length + 1);
+      const std::string utf8 = ToUTF8(text.data());
+      CloseTextField();
+      ApplyTextFieldResult(utf8.c_str());
+    }
+    else
+      mTextEntryState = 0;
+    return;
+  }
+
   if (!GetCapture())
   {
     const float scale = WindowMonitorScale(mWnd);
@@ -360,6 +384,16 @@ void IGraphicsWin::OnFrameTick(std::int32_t count)
     const RECT pr{static_cast<LONG>(std::floor(r.L * p)), static_cast<LONG>(std::floor(r.T * p)),
                   static_cast<LONG>(std::ceil(r.R * p)), static_cast<LONG>(std::ceil(r.B * p))};
     InvalidateRect(mWnd, &pr, FALSE);
+  }
+  if (mTextField)
+  {
+    // Not painted over: the field draws itself.
+    const RECT field{static_cast<LONG>(mEditRECT.L * p), static_cast<LONG>(mEditRECT.T * p),
+                     static_cast<LONG>(mEditRECT.R * p) + 1, static_cast<LONG>(mEditRECT.B * p) + 1};
+    ValidateRect(mWnd, &field);
+    UpdateWindow(mWnd);
+    mTextEntryState = 2;
+    return;
   }
   const std::int32_t before = mVBlank ? mVBlank->Counter() : 0;
   UpdateWindow(mWnd);
@@ -471,6 +505,17 @@ LRESULT CALLBACK IGraphicsWin::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARA
 
 LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+  // The field has the focus: a click on the editor cancels it; all else waits, except the
+  // field's colours (without them the field would show the style's colours only unfocused).
+  if (mTextField && mTextEntryState == 1 && msg != WM_CTLCOLOREDIT)
+  {
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
+    {
+      mTextEntryState = 3;
+      return 0;
+    }
+    return DefWindowProcW(hWnd, msg, wParam, lParam);
+  }
   switch (msg)
   {
   case WM_SETFOCUS:
@@ -494,6 +539,63 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     return 0;
   case VBlankThread::kTickMessage:
     OnFrameTick(static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam)));
+    return 0;
+  case WM_KEYDOWN:
+  case WM_KEYUP:
+    return OnKey(hWnd, msg, wParam, lParam);
+  case WM_CTLCOLOREDIT:
+  {
+    if (!mTextField)
+      return DefWindowProcW(hWnd, msg, wParam, lParam);
+    auto dc = reinterpret_cast<HDC>(wParam);
+    const IRgba& bg = mEditStyle.mTextEntryBGColor;
+    const IRgba& fg = mEditStyle.mTextEntryFGColor;
+    SetBkColor(dc, RGB(bg.R, bg.G, bg.B));
+    SetDCBrushColor(dc, RGB(bg.R, bg.G, bg.B));
+    SetTextColor(dc, RGB(fg.R, fg.G, fg.B));
+    SetBkMode(dc, OPAQUE);
+    return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+  }
+  case WM_MOUSEMOVE:
+    return OnMouseMove(lParam, wParam);
+  case WM_LBUTTONDOWN:
+  case WM_RBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+    return OnButtonDown(lParam, wParam);
+  case WM_LBUTTONUP:
+  case WM_RBUTTONUP:
+  {
+    ClassifyPointer();
+    const IMouseState point = PointerAt(lParam, wParam);
+    ReleaseCapture();
+    OnPointerUp({point});
+    return 0;
+  }
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDBLCLK:
+  {
+    if (ClassifyPointer())
+      return 0;
+    const IMouseState point = PointerAt(lParam, wParam);
+    if (OnDoubleClick(point.x, point.y, point.ms))
+      SetCapture(mWnd);
+    return 0;
+  }
+  case WM_MOUSEWHEEL:
+    return OnWheelMessage(lParam, wParam);
+  case WM_DROPFILES:
+    OnDropFiles(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  case WM_TOUCH:
+    return OnTouch(wParam, lParam);
+  case WM_MOUSEHOVER:
+    ClassifyPointer();
+    OnMouseHover();
+    return 0;
+  case WM_MOUSELEAVE:
+    ClassifyPointer();
+    HideTooltip();
+    OnHoverEnd();
     return 0;
   default:
     return DefWindowProcW(hWnd, msg, wParam, lParam);

@@ -99,6 +99,17 @@ public:
   // [ui] TrackPopupMenu at the bottom-left of bounds, modal. Returns the menu with its chosen
   // item set, -1 when dismissed (the answer is always synchronous here).
   IPopupMenu* OpenNativeMenu(IPopupMenu& menu, const IBounds& bounds, bool isAsync) override;
+  // [ui] An EDIT child over bounds in the style's alignment, colours and font, holding text
+  // (at most length characters, all selected). Return commits and Escape cancels on the next
+  // frame tick, as does a click on the editor (cancel) or the field losing the focus (commit).
+  // Characters are filtered by the parameter's type: digits, '+' and '-' for boolean, integer
+  // and enumerated parameters, also '.' for doubles. One field at a time.
+  void OpenNativeTextField(int paramIdx, const char* text, const IBounds& bounds, int length,
+                           const ITextStyle& style) override;
+  HWND TextFieldWindow() const { return mTextField; }
+  std::int32_t TextEntryState() const { return mTextEntryState; }
+  // [ui] Whether the character may be typed into the field of a parameter of this type (-1: none).
+  static bool TextFieldAccepts(int paramType, WCHAR c);
   bool PenOrTouch() const { return mPenOrTouch; }
   bool CursorLocked() const { return mCursorLock; }
   HWND TooltipWindow() const { return mTooltip; }
@@ -191,12 +202,27 @@ protected:
   virtual float WindowMonitorScale(HWND window) const;
   // [ui] InternetGetConnectedState. A seam for tests, as is the next.
   virtual bool InternetConnected() const;
+  // [ui] GetTouchInputInfo for the n touches of a WM_TOUCH. A seam for tests: Wine has no touch
+  // input.
+  virtual bool ReadTouchInputs(HTOUCHINPUT touches, UINT n, TOUCHINPUT* out);
   // [ui] ShellExecuteW(owner, "open", file, parameters, directory, SW_SHOWNORMAL) as a number
   // (above 32 on success).
   virtual INT_PTR ShellOpen(HWND owner, const WCHAR* file, const WCHAR* parameters, const WCHAR* directory);
 
 private:
   static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK TextFieldProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void CloseTextField();
+  // Pointer messages (IGraphicsWinInput.cpp); each returns the message's result.
+  bool ClassifyPointer();
+  IMouseState PointerAt(LPARAM lParam, WPARAM keys);
+  LRESULT OnButtonDown(LPARAM lParam, WPARAM wParam);
+  LRESULT OnMouseMove(LPARAM lParam, WPARAM wParam);
+  LRESULT OnKey(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnWheelMessage(LPARAM lParam, WPARAM wParam);
+  LRESULT OnTouch(WPARAM wParam, LPARAM lParam);
+  void OnMouseHover();
+  void OnDropFiles(HDROP drop);
   LRESULT HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void OnCreate(HWND hWnd);
   void OnPaint();

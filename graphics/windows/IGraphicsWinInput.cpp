@@ -1,7 +1,10 @@
 // Pointer, cursor, tooltip and native menu of the Windows editor.
 #include "graphics/windows/IGraphicsWin.h"
 
+#include "graphics/windows/DragAndDropHelpers.h"
 #include "graphics/windows/WinUTF.h"
+
+#include "graphics/IControl.h"
 
 #include <commctrl.h>
 
@@ -69,6 +72,223 @@ int IGraphicsWin::SetPointerShape(int kind)
   const bool known = kind >= 0 && kind < static_cast<int>(std::size(kCursorIDs));
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(kCursorIDs[known ? kind : 0])));
   return IGraphics::SetPointerShape(kind);
+}
+
+// --- pointer messages ----------------------------------------------------------------------------
+
+bool IGraphicsWin::ClassifyPointer()
+{
+  mPenOrTouch = (static_cast<LPARAM>(GetMessageExtraInfo()) & kPenOrTouchMask) == kPenOrTouchSignature;
+  if (mPenOrTouch)
+    mCursorLock = false;
+  return mPenOrTouch;
+}
+
+IMouseState IGraphicsWin::PointerAt(LPARAM lParam, WPARAM keys)
+{
+  IMouseState s;
+  const float scale = PixelScale();
+  s.x = static_cast<float>(static_cast<short>(LOWORD(lParam))) / scale;
+  s.y = static_cast<float>(static_cast<short>(HIWORD(lParam))) / scale;
+  s.ms.L = (keys & MK_LBUTTON) != 0;
+  s.ms.R = (keys & MK_RBUTTON) != 0;
+  s.ms.S = (keys & MK_SHIFT) != 0;
+  s.ms.C = (keys & MK_CONTROL) != 0;
+  s.ms.A = (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
+  mLastX = s.x;
+  mLastY = s.y;
+  return s;
+}
+
+LRESULT IGraphicsWin::OnButtonDown(LPARAM lParam, WPARAM wParam)
+{
+  if (ClassifyPointer())
+    return 0;
+  HideTooltip();
+  if (mTextField)
+  {
+    mTextEntryState = 4;
+    return 0;
+  }
+  const IMouseState point = PointerAt(lParam, wParam);
+  SetFocus(mWnd);
+  SetCapture(mWnd);
+  OnPointerDown({point});
+  return 0;
+}
+
+LRESULT IGraphicsWin::OnMouseMove(LPARAM lParam, WPARAM wParam)
+{
+  if (ClassifyPointer())
+    return 0;
+  const float previousX = mLastX, previousY = mLastY;
+  IMouseState point = PointerAt(lParam, wParam);
+  if ((wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == mWnd)
+  {
+    if (ControlInTextEntry())
+      return 0;
+    point.dX = point.x - previousX;
+    point.dY = point.y - previousY;
+    if (point.dX != 0.f || point.dY != 0.f)
+    {
+      OnPointerDrag({point});
+      if (mCursorLock)
+        WarpPointer(mHiddenX, mHiddenY);
+    }
+  }
+  else if (!(wParam & (MK_LBUTTON | MK_RBUTTON)))
+  {
+    if (OnHover(point.x, point.y, point.ms))
+    {
+      TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, mWnd, HOVER_DEFAULT};
+      if (TooltipsEnabled() && MouseOverIndex() != mTooltipIdx)
+      {
+        if (MouseOverIndex() >= 0)
+          tme.dwFlags |= TME_HOVER;
+        mTooltipIdx = MouseOverIndex();
+        HideTooltip();
+      }
+      TrackMouseEvent(&tme);
+    }
+  }
+  return 0;
+}
+
+LRESULT IGraphicsWin::OnWheelMessage(LPARAM lParam, WPARAM wParam)
+{
+  if (mTextField)
+  {
+    mTextEntryState = 3;
+    return 0;
+  }
+  RECT r;
+  GetWindowRect(mWnd, &r);
+  const float scale = PixelScale();
+  IMouseKeys keys;
+  const WORD held = LOWORD(wParam);
+  keys.L = (held & MK_LBUTTON) != 0;
+  keys.R = (held & MK_RBUTTON) != 0;
+  keys.S = (held & MK_SHIFT) != 0;
+  keys.C = (held & MK_CONTROL) != 0;
+  keys.A = (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
+  const float x = static_cast<float>(static_cast<short>(LOWORD(lParam)) - r.left) / scale;
+  const float y = static_cast<float>(static_cast<short>(HIWORD(lParam)) - r.top) / scale;
+  // Whole notches: a high-resolution wheel's smaller steps count as none.
+  const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+  OnWheel(x, y, keys, static_cast<float>(notches));
+  return 0;
+}
+
+LRESULT IGraphicsWin::OnKey(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(mWnd, &p);
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  WORD chars[2] = {};
+  const int n = ToAscii(static_cast<UINT>(wParam), (static_cast<UINT>(lParam) >> 16) & 0xFF, state, chars, 0);
+  if (n == 0 || n == 1)
+  {
+    IKeyPress key;
+    key.VK = static_cast<int>(wParam);
+    if (n == 1)
+    {
+      // The character in the ANSI code page, as UTF-8.
+      const char ansi = static_cast<char>(chars[0] & 0xFF);
+      WCHAR wide[2] = {};
+      if (MultiByteToWideChar(CP_ACP, 0, &ansi, 1, wide, 1) == 1)
+        WideCharToMultiByte(CP_UTF8, 0, wide, 1, key.utf8, sizeof(key.utf8) - 1, nullptr, nullptr);
+    }
+    key.S = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    key.C = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    key.A = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    const float scale = PixelScale();
+    const float x = static_cast<float>(p.x) / scale, y = static_cast<float>(p.y) / scale;
+    const bool handled = msg == WM_KEYDOWN ? OnKeyDown(x, y, key) : OnKeyUp(x, y, key);
+    if (handled)
+      return 0;
+  }
+  // The host's shortcuts: its top-level window hears what the editor did not take.
+  SendMessageW(GetAncestor(hWnd, GA_ROOT), msg, wParam, lParam);
+  return DefWindowProcW(hWnd, msg, wParam, lParam);
+}
+
+void IGraphicsWin::OnMouseHover()
+{
+  if (mTooltipIdx < 0)
+    return;
+  if (IControl* control = ControlAt(mTooltipIdx))
+    ShowTooltip(control->Tooltip().c_str(), mLastX, mLastY);
+}
+
+void IGraphicsWin::OnDropFiles(HDROP drop)
+{
+  // Every path at its real length (no fixed buffer cuts a long one).
+  const std::vector<std::string> paths = DroppedPaths(drop);
+  POINT p{};
+  DragQueryPoint(drop, &p);
+  const float scale = PixelScale();
+  DeliverDroppedPaths(paths, static_cast<float>(p.x) / scale, static_cast<float>(p.y) / scale);
+  DragFinish(drop);
+}
+
+bool IGraphicsWin::ReadTouchInputs(HTOUCHINPUT touches, UINT n, TOUCHINPUT* out)
+{
+  return GetTouchInputInfo(touches, n, out, sizeof(TOUCHINPUT)) != FALSE;
+}
+
+LRESULT IGraphicsWin::OnTouch(WPARAM wParam, LPARAM lParam)
+{
+  const UINT n = LOWORD(wParam);
+  auto touches = reinterpret_cast<HTOUCHINPUT>(lParam);
+  std::vector<TOUCHINPUT> inputs(n);
+  if (n > 0 && ReadTouchInputs(touches, n, inputs.data()))
+  {
+    const float scale = PixelScale();
+    IMouseStateList downs, ups, moves;
+    for (const TOUCHINPUT& t : inputs)
+    {
+      // Hundredths of a screen pixel.
+      POINT p{t.x / 100, t.y / 100};
+      ScreenToClient(mWnd, &p);
+      IMouseState s;
+      s.x = static_cast<float>(p.x) / scale;
+      s.y = static_cast<float>(p.y) / scale;
+      s.ms.touchID = static_cast<std::int64_t>(t.dwID);
+      s.ms.touchRadius = (t.dwMask & TOUCHINPUTMASKF_CONTACTAREA) ? static_cast<float>(t.cxContact) : 0.f;
+      if (t.dwFlags & TOUCHEVENTF_DOWN)
+      {
+        downs.push_back(s);
+        mTouches[s.ms.touchID] = s;
+      }
+      else if (t.dwFlags & TOUCHEVENTF_UP)
+      {
+        mTouches.erase(s.ms.touchID);
+        ups.push_back(s);
+      }
+      else if (t.dwFlags & TOUCHEVENTF_MOVE)
+      {
+        // A move without a down seen for it starts its entry here (no delta).
+        const auto known = mTouches.find(s.ms.touchID);
+        if (known != mTouches.end())
+        {
+          s.dX = s.x - known->second.x;
+          s.dY = s.y - known->second.y;
+        }
+        moves.push_back(s);
+        mTouches[s.ms.touchID] = s;
+      }
+    }
+    if (!downs.empty())
+      OnPointerDown(downs);
+    if (!ups.empty())
+      OnPointerUp(ups);
+    if (!moves.empty())
+      OnPointerDrag(moves);
+  }
+  CloseTouchInputHandle(touches);
+  return 0;
 }
 
 // --- tooltips -------------------------------------------------------------------------------------

@@ -173,8 +173,12 @@ bool IGraphicsWin::DragFileOut(const std::string& path)
   return SUCCEEDED(result);
 }
 
-bool IGraphicsWin::DeliverDroppedPaths(const std::vector<std::string>& paths, float /*x*/, float /*y*/)
+bool IGraphicsWin::DeliverDroppedPaths(const std::vector<std::string>& paths, float x, float y)
 {
+  if (paths.size() == 1)
+    OnDropText(paths.front().c_str(), x, y);
+  else if (!paths.empty())
+    OnDropPaths(paths, x, y);
   return !paths.empty();
 }
 

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ public:
     float x, y;
   };
   std::vector<Drop> mDrops;
+  // What the next WM_TOUCH reads (Wine has no touch input).
+  std::vector<TOUCHINPUT> mTouchInputs;
 
   bool DeliverDroppedPaths(const std::vector<std::string>& paths, float x, float y) override
   {
@@ -84,6 +87,13 @@ protected:
     return mForcedScale > 0.f ? mForcedScale : IGraphicsWin::WindowMonitorScale(window);
   }
   bool InternetConnected() const override { return mConnected; }
+  bool ReadTouchInputs(HTOUCHINPUT, UINT n, TOUCHINPUT* out) override
+  {
+    if (n > mTouchInputs.size())
+      return false;
+    std::copy(mTouchInputs.begin(), mTouchInputs.begin() + n, out);
+    return true;
+  }
   INT_PTR ShellOpen(HWND owner, const WCHAR* file, const WCHAR* parameters, const WCHAR* directory) override
   {
     mShellCalls.push_back({owner, ToUTF8(file), ToUTF8(parameters), ToUTF8(directory)});
