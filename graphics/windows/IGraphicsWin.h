@@ -36,7 +36,7 @@ class IGraphicsWinFileDropTarget;
 class IGraphicsWin : public IGraphicsCairo
 {
 public:
-  // Called with the button a message box returned.
+  // [ui] Called with the button a message box returned.
   using MessageBoxCompletion = std::function<void(int result)>;
   // Called with the chosen file name and folder (both UTF-8; empty name on cancel).
   using FileCompletion = std::function<void(const std::string& fileName, const std::string& folder)>;
@@ -120,9 +120,11 @@ public:
   void FinishFrame() override;
 
   // --- platform fonts -------------------------------------------------------------------------
+  // [ui] A GDI font from a font file or a "ttf" resource of the module.
   PlatformFontPtr LoadPlatformFont(const char* fontID, const char* fileNameOrResource) override;
+  // [ui] An installed family (style 0 regular, 1 bold, 2 italic).
   PlatformFontPtr LoadPlatformFont(const char* fontID, const char* familyName, int style) override;
-  // Keeps a copy of the font's HFONT for the native text field under (fontID, 1).
+  // [ui] Keeps a copy of the font's HFONT for the native text field under (fontID, 1).
   void CachePlatformFont(const char* fontID, PlatformFont& font) override;
 
   // --- platform services (IGraphicsWinServices.cpp) ---------------------------------------------
