@@ -14,7 +14,7 @@ for n in $(seq 90 140); do
   if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then _orvane_display=$n; break; fi
 done
 if [[ -z $_orvane_display ]]; then echo "wine-env: no free X display" >&2; return 1; fi
-Xvfb ":$_orvane_display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$_orvane_display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 _orvane_xvfb_pid=$!
 export DISPLAY=":$_orvane_display"
 for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$_orvane_display ]] && break; sleep 0.1; done
