@@ -149,6 +149,14 @@ void IPlugAAX::CreateParameters()
   }
 }
 
+AAX_Result IPlugAAX::Uninitialize()
+{
+  DestroyTimer();
+  mBypassParameter = nullptr;
+  mTransport = nullptr;
+  return AAX_CIPlugParameters::Uninitialize();
+}
+
 // Host -> plug-in -----------------------------------------------------------------------------
 
 AAX_Result IPlugAAX::NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size)

@@ -32,6 +32,8 @@ public:
 
   // Host -> plug-in ---------------------------------------------------------------------------
 
+  // [host] Stops the editor timer, then drops the AAX parameters and the host's objects.
+  AAX_Result Uninitialize() override;
   // [host] Offline and track-name notifications, then the SDK's handling.
   AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size) override;
   // [host] The AAX parameter takes the value; for "1" ... "N" the IParam too, with a "Host" change.
