@@ -270,7 +270,7 @@ TEST(AAXHostTool, RenderMatchesOrvaneRenderBitForBit)
     const std::string block = std::to_string(row.block);
     const std::string command = std::string("\"") + ORVANE_TEST_RENDER_EXE + "\" --preset \"" + row.preset +
                                 "\" --save-state \"" + dir / "preset.state" + "\" --tail 0 --block " + block + " \"" +
-                                dir / "in.wav" + "\" \"" + dir / "reference.wav" + "\" > /dev/null";
+                                dir / "in.wav" + "\" \"" + dir / "reference.wav" + "\" > \"" + dir / "render.log" + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     WriteText(dir / "calls.txt", "set-chunk Orvn " + dir / "preset.state" + "\n");
     const ToolRun run =
