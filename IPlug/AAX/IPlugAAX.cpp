@@ -325,8 +325,15 @@ double IPlugAAX::HostPeak(float* const* buffers, int nChannels, int nFrames, ERo
   {
     if (!buffers[ch] || !IsChannelConnected(dir, ch))
       continue;
+    // In single precision (exact for a maximum of magnitudes), which the compiler vectorises.
+    const float* samples = buffers[ch];
+    float channelPeak = 0.f;
     for (int i = 0; i < nFrames; ++i)
-      peak = std::max(peak, static_cast<double>(std::fabs(buffers[ch][i])));
+    {
+      const float magnitude = std::fabs(samples[i]);
+      channelPeak = magnitude > channelPeak ? magnitude : channelPeak;
+    }
+    peak = std::max(peak, static_cast<double>(channelPeak));
   }
   return peak;
 }

@@ -70,6 +70,10 @@ void BM_AAXRenderProcedure(benchmark::State& state)
     state.SkipWithError(error.c_str());
     return;
   }
+  // The editor timer is not part of the render: stop it and drain the feedback queues here, as
+  // the bare benchmark does.
+  auto& plug = *dynamic_cast<orvane::Orvane*>(instance.Parameters());
+  plug.DestroyTimer();
   std::vector<std::vector<float>> out(2, std::vector<float>(frames));
   for (auto _ : state)
   {
@@ -79,8 +83,8 @@ void BM_AAXRenderProcedure(benchmark::State& state)
       float* outputs[2] = {out[0].data() + start, out[1].data() + start};
       instance.Render(inputs, outputs, static_cast<int>(std::min<size_t>(static_cast<size_t>(block), frames - start)));
     }
-    // The adapter's editor timer drains the feedback queues.
     benchmark::DoNotOptimize(out[0].data());
+    plug.OnIdleTick();
   }
   ReportRealtime(state, frames);
 }
