@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -78,12 +79,21 @@ TEST(AAXHostWine, RendersAFile)
   std::string error;
   ASSERT_TRUE(WriteWavFloat(inPath, in, error)) << error;
   const ToolRun run = RunTool({"render", inPath, outPath, "--block", "256"});
-  WavAudio out;
+  // The native harness and library on the same file: the DLL must render the same bits.
+  const std::string nativePath = TempPath("native.wav"), logPath = TempPath("native.log");
+  const std::string command = std::string("\"") + ORVANE_TEST_NATIVE_AAXHOST + "\" render \"" + inPath + "\" \"" +
+                              nativePath + "\" --block 256 > \"" + logPath + "\" 2>&1";
+  const int nativeCode = std::system(command.c_str());
+  WavAudio out, native;
   const bool read = ReadWav(outPath, out, error);
-  std::remove(inPath.c_str());
-  std::remove(outPath.c_str());
+  const bool nativeRead = ReadWav(nativePath, native, error);
+  for (const std::string& path : {inPath, outPath, nativePath, logPath})
+    std::remove(path.c_str());
   ASSERT_EQ(run.code, kAAXHostOk) << run.err;
   ASSERT_TRUE(read) << error;
+  ASSERT_EQ(nativeCode, 0) << command;
+  ASSERT_TRUE(nativeRead) << error;
+  EXPECT_TRUE(out.mChannels == native.mChannels);
   ASSERT_EQ(out.ChannelCount(), 2);
   ASSERT_EQ(out.FrameCount(), 48000u);
   double energy = 0.0;
