@@ -233,27 +233,31 @@ struct EditorLog
 };
 EditorLog* EditorLog::sCurrent = nullptr;
 
-const iplug::IGraphicsBridge kLoggingBridge = {
-    [](igraphics::IGraphics* g) { delete reinterpret_cast<int*>(g); },
-    [](igraphics::IGraphics& g, void*) -> void* { return &g; },
-    [](igraphics::IGraphics&) {},
-    [](const igraphics::IGraphics&) { return 650; },
-    [](const igraphics::IGraphics&) { return 250; },
-    [](const igraphics::IGraphics&) { return 1.f; },
-    [](const igraphics::IGraphics&) { return 1.f; },
-    [](igraphics::IGraphics&, int, int, float, bool) {},
-    [](igraphics::IGraphics&, float) {},
-    [](igraphics::IGraphics&, const igraphics::IKeyPress&) { return false; },
-    [](igraphics::IGraphics&, const igraphics::IKeyPress&) { return false; },
-    [](igraphics::IGraphics&, int, double) {},
-    [](igraphics::IGraphics&, int tag, int msgTag, int size, const void*)
-    {
-      EditorLog::sCurrent->mEntries.push_back(std::to_string(tag) + "/" + std::to_string(msgTag) + "/" +
-                                              std::to_string(size));
-    },
-    [](igraphics::IGraphics&, const iplug::IMidiEvent&) {},
-    [](igraphics::IGraphics&, int, double) {},
+// A stand-in context (an int) that only logs the messages sent to its controls.
+class LoggingBridge final : public iplug::IGraphicsBridge
+{
+public:
+  void Destroy(igraphics::IGraphics* g) const override { delete reinterpret_cast<int*>(g); }
+  void* OpenWindow(igraphics::IGraphics& g, void*) const override { return &g; }
+  void CloseWindow(igraphics::IGraphics&) const override {}
+  int Width(const igraphics::IGraphics&) const override { return 650; }
+  int Height(const igraphics::IGraphics&) const override { return 250; }
+  float DrawScale(const igraphics::IGraphics&) const override { return 1.f; }
+  float ScreenScale(const igraphics::IGraphics&) const override { return 1.f; }
+  void Resize(igraphics::IGraphics&, int, int, float, bool) const override {}
+  void SetScreenScale(igraphics::IGraphics&, float) const override {}
+  bool KeyDown(igraphics::IGraphics&, const igraphics::IKeyPress&) const override { return false; }
+  bool KeyUp(igraphics::IGraphics&, const igraphics::IKeyPress&) const override { return false; }
+  void SendValueToControl(igraphics::IGraphics&, int, double) const override {}
+  void SendMessageToControl(igraphics::IGraphics&, int tag, int msgTag, int size, const void*) const override
+  {
+    EditorLog::sCurrent->mEntries.push_back(std::to_string(tag) + "/" + std::to_string(msgTag) + "/" +
+                                            std::to_string(size));
+  }
+  void SendMidi(igraphics::IGraphics&, const iplug::IMidiEvent&) const override {}
+  void SetParamValueInControls(igraphics::IGraphics&, int, double) const override {}
 };
+const LoggingBridge kLoggingBridge;
 
 class OrvaneEditor : public ::testing::Test
 {
