@@ -316,7 +316,9 @@ TEST_F(OrvaneEditor, HooksMakeAndArrangeTheEditorAndIdleTicksDeliverFeedback)
 int sFreqBarUpdates = 0;
 double sLastLow = 0, sLastHigh = 0;
 
-TEST_F(OrvaneEditor, OnlyFrequencyChangesMoveTheFrequencyBarAndOnlyWhileItExists)
+// Parameter changes arrive on any thread, so they only mark the bar stale; the editor tick moves
+// it on the UI thread.
+TEST_F(OrvaneEditor, OnlyFrequencyChangesMoveTheFrequencyBarOnTheNextTickAndOnlyWhileItExists)
 {
   Orvane plugin;
   auto* bar = reinterpret_cast<OrvaneFreqBarControl*>(&plugin); // never dereferenced here
@@ -327,20 +329,27 @@ TEST_F(OrvaneEditor, OnlyFrequencyChangesMoveTheFrequencyBarAndOnlyWhileItExists
                       sLastLow = low;
                       sLastHigh = high;
                     });
+  EXPECT_EQ(sFreqBarUpdates, 1) << "a new bar is placed at once";
   sFreqBarUpdates = 0;
   plugin.GetParam(kLowFreq)->AssignValue(200.0);
   plugin.OnParamChange(kResonance, iplug::kUI, -1);
+  plugin.OnIdleTick();
   EXPECT_EQ(sFreqBarUpdates, 0);
   plugin.OnParamChange(kLowFreq, iplug::kUI, -1);
   plugin.OnParamChange(kHighFreq, iplug::kHost, -1);
-  EXPECT_EQ(sFreqBarUpdates, 2);
+  EXPECT_EQ(sFreqBarUpdates, 0) << "not on the thread of the change";
+  plugin.OnIdleTick();
+  EXPECT_EQ(sFreqBarUpdates, 1) << "two changes, one move";
   EXPECT_EQ(sLastLow, 200.0);
   EXPECT_EQ(sLastHigh, 3227.9);
+  plugin.OnIdleTick();
+  EXPECT_EQ(sFreqBarUpdates, 1);
 
   plugin.OnEditorClosed();
   EXPECT_EQ(plugin.GetFreqBar(), nullptr);
   plugin.OnParamChange(kLowFreq, iplug::kHost, -1);
-  EXPECT_EQ(sFreqBarUpdates, 2);
+  plugin.OnIdleTick();
+  EXPECT_EQ(sFreqBarUpdates, 1);
 }
 
 TEST(OrvaneFeedback, QueueEntriesHaveTheirWireSizes)
