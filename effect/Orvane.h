@@ -58,8 +58,21 @@ iplug::PluginSetupRecord MakeOrvaneConfig();
 // exactly the settings the engine takes.
 using OrvaneParamSnapshot = OrvaneEngineParams;
 
+// What the editor asks of the host, for a program that stands in for one (a tool). [ui]
+class OrvaneHostListener
+{
+public:
+  virtual ~OrvaneHostListener() = default;
+  virtual void BeginGesture(int paramIdx) = 0;
+  virtual void SetParamNormalized(int paramIdx, double normalizedValue) = 0;
+  virtual void EndGesture(int paramIdx) = 0;
+  // A new window size in pixels; true when the stand-in host accepted it.
+  virtual bool ResizeWindow(int width, int height) = 0;
+};
+
 // The framework classes the plug-in stands on. The host adapter, built from the same record,
-// takes this place once it exists (change OrvaneBase only).
+// takes this place once it exists (change OrvaneBase only). Without a host, the calls towards
+// it go to an optional listener.
 class OrvaneFrameworkBase : public iplug::IPlugAPIBase, public iplug::IPlugProcessor
 {
 public:
@@ -69,6 +82,33 @@ public:
   }
   // audio thread. Without a host there is nowhere to send MIDI.
   bool EmitMidiEvent(const iplug::IMidiEvent&) override { return false; }
+
+  // [ui] The listener (not owned; null for none) hears the host calls from here on.
+  void SetHostListener(OrvaneHostListener* listener) { mHostListener = listener; }
+
+  // [ui] Each goes to the listener; without one, nothing happens and a resize is refused.
+  void HostBeginGesture(int paramIdx) override
+  {
+    if (mHostListener)
+      mHostListener->BeginGesture(paramIdx);
+  }
+  void HostEndGesture(int paramIdx) override
+  {
+    if (mHostListener)
+      mHostListener->EndGesture(paramIdx);
+  }
+  void HostSetParamNormalized(int paramIdx, double normalizedValue) override
+  {
+    if (mHostListener)
+      mHostListener->SetParamNormalized(paramIdx, normalizedValue);
+  }
+  bool ResizeEditorWindow(int width, int height) override
+  {
+    return mHostListener && mHostListener->ResizeWindow(width, height);
+  }
+
+private:
+  OrvaneHostListener* mHostListener = nullptr;
 };
 using OrvaneBase = OrvaneFrameworkBase;
 
