@@ -24,6 +24,7 @@ public:
   void Paint(igraphics::IGraphics& g) override;
 
   int LowOffset() const { return mLow; }
+  const igraphics::IFramedBitmap& BarBitmap() const { return mBar; }
   int HighOffset() const { return mHigh; }
 
   static constexpr int kCapWidth = 5;

@@ -31,6 +31,7 @@ public:
   static bool OnStrip(double pitch);
 
   int NoteCount() const { return mCount; }
+  const igraphics::IFramedBitmap& GlowBitmap() const { return mGlow; }
   const NoteCont& Note(int i) const { return mNotes[static_cast<std::size_t>(i)]; }
 
 private:
