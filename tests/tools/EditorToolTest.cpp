@@ -3,12 +3,17 @@
 
 #include "EditorTool.h"
 #include "EditorEvents.h"
+#include "EditorSession.h"
 #include "OrvaneRenderProcessor.h"
 #include "RenderSettings.h"
 #include "TempDir.h"
+#include "editor/OrvaneKeyboardControl.h"
+#include "editor/OrvaneLEDControl.h"
+#include "graphics/headless/IGraphicsHeadless.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -237,6 +242,36 @@ TEST(EditorTool, EventsFromStandardInputAndScriptedSnapshots)
   const ToolRun r = RunTool({"--events", "-", "--zoom", "1.5"}, "tick\nsnapshot " + dir / "s.png" + "\n");
   ASSERT_EQ(r.mCode, 0) << r.mErr;
   EXPECT_EQ(PngSize(dir / "s.png"), (std::pair<int, int>{975, 375}));
+}
+
+// The F major chord of the demo (F3 C4 F4 A4, from 1.5 s): a second into it the keyboard glows
+// at pitches of its notes (octaves included: voices may ring an octave away) and the green lamp
+// is lit.
+TEST(EditorEndToEnd, AChordInTheAudioLightsTheKeysOfItsNotes)
+{
+  EditorSession session;
+  ASSERT_TRUE(session.Open());
+  std::ostringstream err;
+  ASSERT_EQ(session.PlayAudio(kDemoAudio, 2.5, err), 0) << err.str();
+  igraphics::IGraphicsHeadless& g = *session.Graphics();
+  const auto* keys = dynamic_cast<OrvaneKeyboardControl*>(g.FindControlByTag(kCtrlTagKeyboard));
+  ASSERT_NE(keys, nullptr);
+  int glowing = 0;
+  for (int i = 0; i < keys->NoteCount(); ++i)
+  {
+    const double pitch = keys->Note(i).mPitch;
+    const int pitchClass = static_cast<int>(std::lround(pitch)) % 12;
+    EXPECT_NEAR(pitch, std::round(pitch), 0.3) << i;
+    EXPECT_TRUE(pitchClass == 8 || pitchClass == 3 || pitchClass == 0) << "pitch " << pitch;
+    EXPECT_TRUE(OrvaneKeyboardControl::OnStrip(pitch));
+    glowing += keys->Note(i).mLevel > 0.05;
+  }
+  EXPECT_GE(glowing, 2);
+  int lit = 0;
+  for (int i = 0; i < g.NControls(); ++i)
+    if (const auto* lamp = dynamic_cast<OrvaneLEDControl*>(g.ControlAt(i)))
+      lit += lamp->IsLit() ? (lamp->LitWhenHigh() ? 1 : 10) : 0;
+  EXPECT_EQ(lit, 1) << "green lit, red dark";
 }
 
 } // namespace
