@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -272,6 +273,54 @@ TEST(EditorEndToEnd, AChordInTheAudioLightsTheKeysOfItsNotes)
     if (const auto* lamp = dynamic_cast<OrvaneLEDControl*>(g.ControlAt(i)))
       lit += lamp->IsLit() ? (lamp->LitWhenHigh() ? 1 : 10) : 0;
   EXPECT_EQ(lit, 1) << "green lit, red dark";
+}
+
+// A drag on the "fx level" knob (284..345 x 174..249) tells the host that a gesture begins,
+// every new value, and the end; a drag of the corner handle asks the host for the new size.
+TEST(EditorEndToEnd, DragsPrintTheirCallsTowardsTheHost)
+{
+  const ToolRun r =
+      RunTool({"--log-host", "--events", "-"}, "down 314 210\ndrag 314 200\ndrag 314 190\nup 314 190\n"
+                                               "# the corner handle, from (645, 245) to one and a half times as far\n"
+                                               "down 645 245\ndrag 967.5 367.5\nup 967.5 367.5\n");
+  ASSERT_EQ(r.mCode, 0) << r.mErr;
+  std::istringstream lines(r.mOut);
+  std::vector<std::string> words;
+  std::vector<std::string> kinds;
+  std::vector<double> values;
+  for (std::string line; std::getline(lines, line);)
+  {
+    std::istringstream in(line);
+    std::string kind;
+    int index = -1;
+    in >> kind;
+    kinds.push_back(kind);
+    if (kind == "set")
+    {
+      double v = -1.0;
+      in >> index >> v;
+      EXPECT_EQ(index, 0) << line;
+      values.push_back(v);
+    }
+    else if (kind == "begin" || kind == "end")
+    {
+      in >> index;
+      EXPECT_EQ(index, 0) << line;
+    }
+    else
+      EXPECT_EQ(kind, "resize") << line;
+  }
+  ASSERT_GE(kinds.size(), 4u) << r.mOut;
+  EXPECT_EQ(kinds.front(), "begin");
+  const auto end = std::find(kinds.begin(), kinds.end(), "end");
+  ASSERT_NE(end, kinds.end());
+  EXPECT_EQ(std::count(kinds.begin(), end, "set"), 2) << r.mOut;
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_GT(values[0], 0.75);
+  EXPECT_GT(values[1], values[0]);
+  // The handle: at least one resize, and the last one snapped to 150 %.
+  EXPECT_NE(r.mOut.rfind("resize 975 375 1.5\n"), std::string::npos) << r.mOut;
+  EXPECT_EQ(r.mOut.substr(r.mOut.size() - std::string("resize 975 375 1.5\n").size()), "resize 975 375 1.5\n");
 }
 
 } // namespace

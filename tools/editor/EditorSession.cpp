@@ -175,8 +175,56 @@ int EditorSession::Apply(const EditorEvent& e, std::string& error)
     error = "the editor is not open";
     return 1;
   }
+  igraphics::IGraphicsHeadless& g = *mGraphics;
+  igraphics::IMouseState p;
+  p.x = e.mX;
+  p.y = e.mY;
+  p.ms = e.mMod;
   switch (e.mKind)
   {
+  case EditorEvent::kDown:
+    g.MovePointer(e.mX, e.mY);
+    g.OnPointerDown({p});
+    break;
+  case EditorEvent::kDrag:
+    p.dX = e.mX - mPointerX;
+    p.dY = e.mY - mPointerY;
+    g.MovePointer(e.mX, e.mY);
+    g.OnPointerDrag({p});
+    break;
+  case EditorEvent::kUp:
+    g.MovePointer(e.mX, e.mY);
+    g.OnPointerUp({p});
+    break;
+  case EditorEvent::kDoubleClick:
+    g.MovePointer(e.mX, e.mY);
+    g.OnDoubleClick(e.mX, e.mY, e.mMod);
+    break;
+  case EditorEvent::kHover:
+    g.MovePointer(e.mX, e.mY);
+    g.OnHover(e.mX, e.mY, e.mMod);
+    break;
+  case EditorEvent::kLeave:
+    g.OnHoverEnd();
+    break;
+  case EditorEvent::kWheel:
+    g.OnWheel(e.mX, e.mY, e.mMod, e.mDelta);
+    break;
+  case EditorEvent::kKeyDown:
+    g.OnKeyDown(e.mX, e.mY, e.mKey);
+    break;
+  case EditorEvent::kKeyUp:
+    g.OnKeyUp(e.mX, e.mY, e.mKey);
+    break;
+  case EditorEvent::kAnswerText:
+    g.ReplyToTextField(e.mText.c_str());
+    return 0;
+  case EditorEvent::kAnswerMenu:
+    if (e.mMenuIndex < 0)
+      g.ReplyCancelled();
+    else
+      g.ReplyToMenu(e.mMenuIndex);
+    return 0;
   case EditorEvent::kTick:
     Tick();
     return 0;
@@ -188,10 +236,16 @@ int EditorSession::Apply(const EditorEvent& e, std::string& error)
       return 1;
     }
     return 0;
-  default:
-    error = "pointer and key events are not supported yet";
-    return 2;
   }
+  if (e.mKind != EditorEvent::kLeave && e.mKind != EditorEvent::kKeyDown && e.mKind != EditorEvent::kKeyUp &&
+      e.mKind != EditorEvent::kWheel)
+  {
+    mPointerX = e.mX;
+    mPointerY = e.mY;
+  }
+  // The window repaints what the event changed before the next event comes.
+  Repaint();
+  return 0;
 }
 
 void EditorSession::BeginGesture(int paramIdx)

@@ -81,6 +81,9 @@ private:
   std::unique_ptr<render::OrvaneRenderProcessor> mProcessor;
   igraphics::IGraphicsHeadless* mGraphics = nullptr; // owned by the plug-in's delegate
   std::ostream* mHostLog = nullptr;
+  // The last pointer position of the events, for the movement of a drag.
+  float mPointerX = 0.f;
+  float mPointerY = 0.f;
 };
 
 } // namespace orvane::editor
