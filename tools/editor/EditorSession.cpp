@@ -3,6 +3,7 @@
 #include "AudioFile.h"
 #include "BlockRenderer.h"
 #include "DemoInput.h"
+#include "EditorTool.h"
 #include "OrvaneRenderProcessor.h"
 #include "RenderOptions.h"
 #include "editor/OrvaneEditor.h"
@@ -124,7 +125,7 @@ int EditorSession::PlayAudio(const std::string& input, std::optional<double> atS
     if (opened.status != render::AudioStatus::kOk)
     {
       err << kTool << opened.message << '\n';
-      return opened.status == render::AudioStatus::kUnsupported ? 2 : 1;
+      return opened.status == render::AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
     }
     sampleRate = reader.SampleRate();
     channels = reader.ChannelCount();
@@ -162,10 +163,10 @@ int EditorSession::PlayAudio(const std::string& input, std::optional<double> atS
   if (outcome == render::RenderOutcome::kReadFailed)
   {
     err << kTool << reader.Error() << '\n';
-    return 1;
+    return kExitFileError;
   }
   Tick();
-  return 0;
+  return kExitOk;
 }
 
 int EditorSession::Apply(const EditorEvent& e, std::string& error)
@@ -173,7 +174,7 @@ int EditorSession::Apply(const EditorEvent& e, std::string& error)
   if (!mGraphics)
   {
     error = "the editor is not open";
-    return 1;
+    return kExitFileError;
   }
   igraphics::IGraphicsHeadless& g = *mGraphics;
   igraphics::IMouseState p;
@@ -218,24 +219,24 @@ int EditorSession::Apply(const EditorEvent& e, std::string& error)
     break;
   case EditorEvent::kAnswerText:
     g.ReplyToTextField(e.mText.c_str());
-    return 0;
+    return kExitOk;
   case EditorEvent::kAnswerMenu:
     if (e.mMenuIndex < 0)
       g.ReplyCancelled();
     else
       g.ReplyToMenu(e.mMenuIndex);
-    return 0;
+    return kExitOk;
   case EditorEvent::kTick:
     Tick();
-    return 0;
+    return kExitOk;
   case EditorEvent::kSnapshot:
     Repaint();
     if (!Snapshot(e.mText))
     {
       error = "cannot write \"" + e.mText + "\"";
-      return 1;
+      return kExitFileError;
     }
-    return 0;
+    return kExitOk;
   }
   if (e.mKind != EditorEvent::kLeave && e.mKind != EditorEvent::kKeyDown && e.mKind != EditorEvent::kKeyUp &&
       e.mKind != EditorEvent::kWheel)
@@ -245,7 +246,7 @@ int EditorSession::Apply(const EditorEvent& e, std::string& error)
   }
   // The window repaints what the event changed before the next event comes.
   Repaint();
-  return 0;
+  return kExitOk;
 }
 
 void EditorSession::BeginGesture(int paramIdx)
