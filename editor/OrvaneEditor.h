@@ -9,7 +9,7 @@ namespace orvane
 {
 class Orvane;
 
-// The editor's size in units at zoom 1, and the zoom steps its corner handle snaps to.
+// The zooms the corner handle snaps to.
 constexpr float kEditorZoomSteps[] = {1.0f, 1.25f, 1.5f, 1.75f, 2.0f};
 
 // [ui] Fills a new graphics context with the editor's controls and binds them to the plug-in's
