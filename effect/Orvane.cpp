@@ -150,6 +150,34 @@ void Orvane::OnIdleTick()
     UpdateFreqBar();
 }
 
+void Orvane::HostBeginGesture(int paramIdx)
+{
+  if (mHostListener)
+    mHostListener->BeginGesture(paramIdx);
+  OrvaneBase::HostBeginGesture(paramIdx);
+}
+
+void Orvane::HostEndGesture(int paramIdx)
+{
+  if (mHostListener)
+    mHostListener->EndGesture(paramIdx);
+  OrvaneBase::HostEndGesture(paramIdx);
+}
+
+void Orvane::HostSetParamNormalized(int paramIdx, double normalizedValue)
+{
+  if (mHostListener)
+    mHostListener->SetParamNormalized(paramIdx, normalizedValue);
+  OrvaneBase::HostSetParamNormalized(paramIdx, normalizedValue);
+}
+
+bool Orvane::ResizeEditorWindow(int width, int height)
+{
+  if (mHostListener && !mHostListener->ResizeWindow(width, height))
+    return false;
+  return OrvaneBase::ResizeEditorWindow(width, height);
+}
+
 void Orvane::WriteSnapshot()
 {
   constexpr auto relaxed = std::memory_order_relaxed;

@@ -59,7 +59,8 @@ iplug::PluginSetupRecord MakeOrvaneConfig();
 // exactly the settings the engine takes.
 using OrvaneParamSnapshot = OrvaneEngineParams;
 
-// What the editor asks of the host, for a program that stands in for one (a tool). [ui]
+// [ui] Hears what the editor asks of the host, for a program that stands in for one (a tool);
+// the calls still go on to the host adapter.
 class OrvaneHostListener
 {
 public:
@@ -71,46 +72,6 @@ public:
   virtual bool ResizeWindow(int width, int height) = 0;
 };
 
-// The framework classes the plug-in stands on. The host adapter, built from the same record,
-// takes this place once it exists (change OrvaneBase only). Without a host, the calls towards
-// it go to an optional listener.
-class OrvaneFrameworkBase : public iplug::IPlugAPIBase, public iplug::IPlugProcessor
-{
-public:
-  explicit OrvaneFrameworkBase(const iplug::PluginSetupRecord& config)
-      : IPlugAPIBase(config, iplug::kAPIAAX), IPlugProcessor(config)
-  {
-  }
-  // audio thread. Without a host there is nowhere to send MIDI.
-  bool EmitMidiEvent(const iplug::IMidiEvent&) override { return false; }
-
-  // [ui] The listener (not owned; null for none) hears the host calls from here on.
-  void SetHostListener(OrvaneHostListener* listener) { mHostListener = listener; }
-
-  // [ui] Each goes to the listener; without one, nothing happens and a resize is refused.
-  void HostBeginGesture(int paramIdx) override
-  {
-    if (mHostListener)
-      mHostListener->BeginGesture(paramIdx);
-  }
-  void HostEndGesture(int paramIdx) override
-  {
-    if (mHostListener)
-      mHostListener->EndGesture(paramIdx);
-  }
-  void HostSetParamNormalized(int paramIdx, double normalizedValue) override
-  {
-    if (mHostListener)
-      mHostListener->SetParamNormalized(paramIdx, normalizedValue);
-  }
-  bool ResizeEditorWindow(int width, int height) override
-  {
-    return mHostListener && mHostListener->ResizeWindow(width, height);
-  }
-
-private:
-  OrvaneHostListener* mHostListener = nullptr;
-};
 using OrvaneBase = iplug::IPlugAAX;
 
 // The pitch-following resonator: its identity, eleven parameters, seventeen factory presets,
@@ -138,6 +99,15 @@ public:
   // [ui] Each editor tick: delivers the feedback queues to the editor and moves a stale
   // frequency bar's markers.
   void OnIdleTick() override;
+
+  // [ui] The listener (not owned; null for none) hears the editor's host calls from here on.
+  void SetHostListener(OrvaneHostListener* listener) { mHostListener = listener; }
+  // [ui] Each tells the listener, then the host adapter; a resize the listener refuses does not
+  // reach the adapter.
+  void HostBeginGesture(int paramIdx) override;
+  void HostEndGesture(int paramIdx) override;
+  void HostSetParamNormalized(int paramIdx, double normalizedValue) override;
+  bool ResizeEditorWindow(int width, int height) override;
 
   // Audio thread. True (once) when the snapshot changed since the last call; lowers the flag.
   bool TakeSnapshotChange() { return mSnapshotChanged.exchange(0, std::memory_order_acq_rel) != 0; }
@@ -189,6 +159,7 @@ private:
   FreqBarUpdate mFreqBarUpdate = nullptr;
   // Raised by a change of "low freq" or "high freq" on any thread, taken by the editor tick.
   std::atomic<bool> mFreqBarStale{false};
+  OrvaneHostListener* mHostListener = nullptr;
 
   // audio thread
   void ApplyParamChanges();
