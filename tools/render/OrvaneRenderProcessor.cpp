@@ -13,14 +13,31 @@ int OrvaneRenderProcessor::ParamCount() const
   return Plugin().NParams();
 }
 
-std::string OrvaneRenderProcessor::ParamName(int index) const
+ParamSpec OrvaneRenderProcessor::Param(int index) const
 {
-  return Plugin().GetParam(index)->Name();
-}
-
-std::string OrvaneRenderProcessor::ParamLabel(int index) const
-{
-  return Plugin().GetParam(index)->Label();
+  const iplug::IParam* param = Plugin().GetParam(index);
+  ParamSpec spec;
+  spec.name = param->Name();
+  spec.label = param->Label();
+  spec.min = param->Min();
+  spec.max = param->Max();
+  switch (param->Type())
+  {
+  case iplug::IParam::kTypeInt:
+    spec.kind = ParamSpec::Kind::kWhole;
+    break;
+  case iplug::IParam::kTypeEnum:
+  case iplug::IParam::kTypeBool:
+    spec.kind = ParamSpec::Kind::kChoice;
+    break;
+  default:
+    spec.kind = ParamSpec::Kind::kNumber;
+    break;
+  }
+  if (spec.kind == ParamSpec::Kind::kChoice)
+    for (int v = static_cast<int>(spec.min); v <= static_cast<int>(spec.max); ++v)
+      spec.texts.emplace_back(param->DisplayTextFor(v));
+  return spec;
 }
 
 double OrvaneRenderProcessor::ParamValue(int index) const
@@ -34,20 +51,6 @@ std::string OrvaneRenderProcessor::ParamDisplay(int index) const
   std::string text;
   param->FormatValue(param->CurrentValue(), false, text, true);
   return text;
-}
-
-std::vector<std::string> OrvaneRenderProcessor::ParamValueTexts(int index) const
-{
-  const iplug::IParam* param = Plugin().GetParam(index);
-  std::vector<std::string> texts;
-  for (int i = 0; i < param->DisplayTextCount(); ++i)
-    texts.emplace_back(param->DisplayTextAt(i));
-  return texts;
-}
-
-double OrvaneRenderProcessor::ParseParamText(int index, const std::string& text) const
-{
-  return Plugin().GetParam(index)->ParseText(text.c_str());
 }
 
 void OrvaneRenderProcessor::SetParamValue(int index, double value)

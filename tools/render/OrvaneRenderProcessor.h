@@ -16,12 +16,9 @@ public:
   ~OrvaneRenderProcessor() override;
 
   int ParamCount() const override;
-  std::string ParamName(int index) const override;
-  std::string ParamLabel(int index) const override;
+  ParamSpec Param(int index) const override;
   double ParamValue(int index) const override;
   std::string ParamDisplay(int index) const override;
-  std::vector<std::string> ParamValueTexts(int index) const override;
-  double ParseParamText(int index, const std::string& text) const override;
   void SetParamValue(int index, double value) override;
 
   int PresetCount() const override;
