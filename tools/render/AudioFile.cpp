@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sndfile.h>
 
@@ -19,6 +21,23 @@ std::string LowerExtension(const std::string& path)
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext;
+}
+// libsndfile reads a file whose data chunk was cut short as far as it goes and notes the
+// header's own figure in its log ("data : 32000 (should be 8000)" for WAV, "SSND" for AIFF):
+// scale the frames by it.
+long long AnnouncedFrames(SNDFILE* file, long long frames)
+{
+  char log[4096] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log) - 1);
+  for (const char* chunk : {"data : ", "SSND : "})
+  {
+    const char* at = std::strstr(log, chunk);
+    long long announced = 0, actual = 0;
+    if (at && std::sscanf(at + std::strlen(chunk), "%lld (should be %lld)", &announced, &actual) == 2 && actual > 0 &&
+        announced > actual)
+      return static_cast<long long>(std::llround(static_cast<double>(frames) * announced / actual));
+  }
+  return frames;
 }
 } // namespace
 
@@ -52,6 +71,7 @@ AudioResult AudioFileReader::Open(const std::string& path)
   mSampleRate = info.samplerate;
   mChannels = info.channels;
   mFrames = info.frames;
+  mAnnouncedFrames = AnnouncedFrames(mFile, info.frames);
   return {};
 }
 

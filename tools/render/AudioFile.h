@@ -43,8 +43,10 @@ public:
   AudioResult Open(const std::string& path);
   double SampleRate() const { return mSampleRate; }
   int ChannelCount() const { return mChannels; }
-  // As the file's header announces it.
+  // The frames the file holds.
   long long FrameCount() const { return mFrames; }
+  // The frames its header announces: more than FrameCount() when the file was cut short.
+  long long AnnouncedFrameCount() const { return mAnnouncedFrames; }
   // Reads up to n frames into ChannelCount() planar buffers; returns the frames read (0 at
   // the end), or -1 on a read error (see Error()).
   long long Read(float* const* channels, int n);
@@ -56,6 +58,7 @@ private:
   double mSampleRate = 0.0;
   int mChannels = 0;
   long long mFrames = 0;
+  long long mAnnouncedFrames = 0;
   std::vector<float> mInterleaved;
 };
 

@@ -80,7 +80,7 @@ const OptionSpec kOptions[] = {
        std::string ext = std::filesystem::path(v).extension().string();
        for (char& c : ext)
          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-       if (ext != ".png")
+       if (!ext.empty() && ext != ".png")
        {
          error = "--piano-roll writes a PNG picture; give a name ending in .png, not \"" + v + "\"";
          return false;

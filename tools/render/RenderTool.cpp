@@ -101,8 +101,9 @@ struct Input
   AudioFileReader reader;
   double sampleRate = 0.0;
   int channels = 0;
-  size_t frames = 0; // as announced
-  std::string name;  // for the piano roll's title
+  size_t frames = 0;          // that can be read
+  size_t announcedFrames = 0; // by the file's header
+  std::string name;           // for the piano roll's title
   RenderStreams io;
 };
 
@@ -113,7 +114,7 @@ int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
     input.demo = MakeDemoInput();
     input.sampleRate = input.demo.sampleRate;
     input.channels = input.demo.ChannelCount();
-    input.frames = input.demo.FrameCount();
+    input.frames = input.announcedFrames = input.demo.FrameCount();
     input.name = "Built-in demo";
     input.io.read = [&demo = input.demo, at = size_t{0}](float* const* dst, int n) mutable
     {
@@ -133,6 +134,7 @@ int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
   input.sampleRate = input.reader.SampleRate();
   input.channels = input.reader.ChannelCount();
   input.frames = static_cast<size_t>(std::max(input.reader.FrameCount(), 0ll));
+  input.announcedFrames = static_cast<size_t>(std::max(input.reader.AnnouncedFrameCount(), 0ll));
   input.name = std::filesystem::path(options.input).filename().string();
   input.io.read = [&reader = input.reader](float* const* dst, int n)
   {
@@ -245,9 +247,9 @@ int Render(RenderProcessor& processor, const RenderOptions& options, Input& inpu
     }
   }
 
-  if (result.inputFrames < input.frames)
+  if (result.inputFrames < input.announcedFrames)
     report << kTool << "warning: " << options.input << " ends after " << Seconds(result.inputFrames, input.sampleRate)
-           << " although its header announces " << Seconds(input.frames, input.sampleRate)
+           << " although its header announces " << Seconds(input.announcedFrames, input.sampleRate)
            << "; rendered what could be read\n";
   if (writer.ClippedSamples() > 0)
     report << kTool << "warning: " << writer.ClippedSamples() << " samples went beyond full scale and were clipped in "
