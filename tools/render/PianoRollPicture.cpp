@@ -90,7 +90,8 @@ std::unique_ptr<igraphics::APIBitmap> MakeSpectrogram(const PianoRollData& data)
     const int row = h - 1 - y;
     for (int x = 0; x < w; ++x)
     {
-      const float t = (data.LevelDb(x, row) - floorDb) / kDynamicRangeDb;
+      // In steps of 1 dB: finer steps show nothing more and make a larger file.
+      const float t = std::round(data.LevelDb(x, row) - floorDb) / kDynamicRangeDb;
       const auto rgb = HeatColour(std::pow(std::max(t, 0.0f), 1.4f));
       line[x] = 0xFF000000u | (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
     }
@@ -407,7 +408,15 @@ bool WritePianoRoll(const PianoRollData& data, const std::string& path, std::str
   }
   g.AddControl(std::make_unique<PianoRollControl>(data, layout, spectrogram.get()));
   g.PaintAll();
-  if (!g.WritePNG(path))
+  // The picture is opaque: written without an alpha channel it is a quarter smaller.
+  cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.Width(), layout.Height());
+  cairo_t* cr = cairo_create(rgb);
+  cairo_set_source_surface(cr, g.PixelBuffer().Surface(), 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const bool written = cairo_surface_write_to_png(rgb, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(rgb);
+  if (!written)
   {
     error = "cannot write the piano roll " + path;
     return false;
