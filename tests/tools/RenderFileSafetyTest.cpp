@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -210,7 +211,17 @@ TEST(RenderFileSafety, ASignalledRunLeavesEveryTargetAsItWas)
         {"--voices", dir / "voices.fifo", "--save-state", dir / "s.state", dir / "in.wav", dir / "out.wav"},
         [&](pid_t pid)
         {
-          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          // Its temporaries exist once it handles signals (give up waiting after 15 s).
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+          auto started = [&]
+          {
+            const auto names = dir.Files();
+            return std::any_of(names.begin(), names.end(),
+                               [](const std::string& n) { return n.find(".orvane-") != std::string::npos; });
+          };
+          while (!started() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
           ::kill(pid, signal);
         });
     EXPECT_EQ(r.exitCode, 128 + signal) << "signal " << signal << ", killed by " << r.killedBy << "\n" << r.err;
