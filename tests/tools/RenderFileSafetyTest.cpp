@@ -115,6 +115,16 @@ TEST(RenderFileSafety, DevicesAndFifosAreWrittenThroughOthersRefused)
   EXPECT_EQ(got, 88);
   EXPECT_EQ(Snapshot(dir), before) << "the FIFO was replaced";
 
+  // A device that refuses the data (a private "full" node): the run fails and, since devices
+  // are written before anything is renamed into place, OUT is not made.
+  ASSERT_TRUE(MakeCharacterDevice(dir / "full", 1, 7));
+  const auto withFull = Snapshot(dir);
+  r = RunToolProcess({"--tail", "0", "--save-state", dir / "full", dir / "in.wav", dir / "out.wav"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  EXPECT_EQ(Snapshot(dir), withFull);
+  ::unlink((dir / "full").c_str());
+
   struct Refused
   {
     std::string target, message;
