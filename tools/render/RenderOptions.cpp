@@ -253,11 +253,12 @@ Settings apply in this order: --preset, then --load-state, then each --set in tu
   --load-state FILE      load a state chunk as a host stores it (a regular file of at
                          most one value per parameter, as --save-state writes it)
   --set "NAME=VALUE"     set a parameter by name. VALUE is a number in the parameter's
-                         range, optionally with its unit ("threshold=-20 dB", "low freq=
-                         95 Hz", "high freq=1.5 kHz"), or one of its display texts in any
-                         letter case ("filter type=all pass", "limit=off"), or for a
-                         choice the number shown by --print-params ("filter type=0").
-                         Anything else, or a number outside the range, is refused.
+                         range, optionally with its unit ("threshold=-20 dB",
+                         "low freq=110 Hz", "high freq=1.5 kHz"), or one of its display
+                         texts in any letter case ("filter type=all pass", "limit=off"),
+                         or for a choice the number --print-params shows for it
+                         ("filter type=0"). Anything else, or a number outside the
+                         range, is refused.
   --save-state FILE      write the resulting state chunk
   --print-params         print index, name, value, display text and label of every
                          parameter (tab-separated) and exit without rendering
@@ -287,9 +288,12 @@ work; none may be the input or another output, also through a link. An existing 
 is replaced keeping its permissions (a file with several hard links is overwritten in
 place); a FIFO or a character device is written through; a folder or block device is
 refused. Outputs appear only once the whole render succeeded: after an error or a
-signal (SIGINT, SIGTERM, SIGHUP) every target is as it was. Progress is shown on stderr
-when it is a terminal. A truncated input is rendered as far as it could be read, with a
-warning; samples clipped by an integer OUT format are counted and reported.
+signal (SIGINT, SIGTERM, SIGHUP) every target is as it was.
+
+Messages go to stderr, and the progress bar too when stderr is a terminal; stdout
+carries only what --help, --list-presets and --print-params print. A truncated input
+is rendered as far as it could be read, with a warning; samples clipped by an integer
+OUT format are counted and reported.
 
 Examples:
   orvane-render                                   render the demo to ./orvane-demo.wav
@@ -305,7 +309,7 @@ Exit codes:
   0    rendered (or listed what was asked)
   1    a file could not be read or written (no output was touched)
   2    bad arguments, unknown preset or parameter, unusable value or state file, an
-       output that names the input or another output or cannot be written, or an
+       output that is the input or another output, a folder or a block device, or an
        input with more than two channels
   130  interrupted by SIGINT (129 SIGHUP, 143 SIGTERM); no output was touched
 )";
