@@ -2,6 +2,7 @@
 #include "IPlug/IEditorDelegate.h"
 #include "effect/Orvane.h"
 #include "effect/OrvaneFeedback.h"
+#include "tools/host/OfflineHost.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,38 +51,11 @@ public:
 
 // An Orvane driven as a host drives it: stereo (or mono) connected, 48 kHz, reset at the
 // block size.
-struct Host
+struct Host : OfflineHost
 {
-  explicit Host(int channels = 2, int blockSize = 512) : plug(std::make_unique<Orvane>()), channels(channels)
-  {
-    plug->SetSampleRate(48000.0);
-    plug->MarkChannelsConnected(iplug::kInput, 0, channels, true);
-    plug->MarkChannelsConnected(iplug::kOutput, 0, channels, true);
-    plug->ResizeBlockBuffers(blockSize);
-    plug->OnProcessReset();
-  }
-
-  // One host block of 32-bit samples; grows the buffers first as an adapter does.
-  void Block(const float* const* in, float* const* out, int n)
-  {
-    if (n > plug->BlockSize())
-    {
-      plug->ResizeBlockBuffers(n);
-      plug->OnProcessReset();
-    }
-    plug->BindHostBuffers(iplug::kInput, 0, channels, const_cast<float* const*>(in), n);
-    plug->BindHostBuffers(iplug::kOutput, 0, channels, out, n);
-    plug->RunRenderBlock<float>(n);
-  }
-
-  void SetParam(int index, double value)
-  {
-    plug->GetParam(index)->AssignValue(value);
-    plug->OnParamChange(index);
-  }
-
-  std::unique_ptr<Orvane> plug;
-  int channels;
+  explicit Host(int channels = 2, int blockSize = 512) : OfflineHost(48000.0, channels, blockSize) {}
+  void Block(const float* const* in, float* const* out, int n) { ProcessBlock(in, out, n); }
+  Orvane* const plug = &Plugin();
 };
 
 std::vector<float> Tone(std::initializer_list<double> frequencies, int n, double amplitude = 0.2)
