@@ -1,0 +1,48 @@
+#include "effect/VoiceBatch.h"
+
+namespace orvane
+{
+VoiceBatch::VoiceBatch() : mPath(Fastest()) {}
+
+bool VoiceBatch::Supports(VoicePath path)
+{
+  if (path != VoicePath::kAvx2)
+    return true;
+  // Also false when the operating system does not save the AVX registers.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+VoicePath VoiceBatch::Fastest()
+{
+  return Supports(VoicePath::kAvx2) ? VoicePath::kAvx2 : VoicePath::kSse2;
+}
+
+bool VoiceBatch::SetPath(VoicePath path)
+{
+  if (!Supports(path))
+    return false;
+  mPath = path;
+  return true;
+}
+
+void VoiceBatch::Render(const VoiceRenderSettings& settings, Voice* const* voices, int count, const double* inL,
+                        const double* inR, double* outL, double* outR, int n) const
+{
+  if (count <= 0 || n <= 0)
+    return;
+  switch (mPath)
+  {
+  case VoicePath::kScalar:
+    for (int v = 0; v < count; ++v)
+      voices[v]->Render(settings, inL, inR, outL, outR, n);
+    break;
+  case VoicePath::kSse2:
+    RenderVoiceLanesSse2(settings, voices, count, inL, inR, outL, outR, n);
+    break;
+  case VoicePath::kAvx2:
+    RenderVoiceLanesAvx2(settings, voices, count, inL, inR, outL, outR, n);
+    break;
+  }
+}
+} // namespace orvane
