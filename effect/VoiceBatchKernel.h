@@ -85,6 +85,14 @@ template <class P> inline void AccumulateLanes(const double* w, int count, doubl
   outR = r;
 }
 
+// VoiceEnvelope::Next() with its most common case, a sustained level, answered inline.
+template <class P> [[gnu::always_inline]] inline double NextLevelOf(VoiceEnvelope& envelope)
+{
+  if (envelope.IsSustaining() && envelope.IsActive())
+    return envelope.Level();
+  return envelope.Next();
+}
+
 template <class P, bool kLimit> inline typename P::V OutputLanes(typename P::V y, typename P::V e)
 {
   const typename P::V w = P::Mul(y, e); // e * l on the left, r * e on the right: the same product
@@ -137,27 +145,37 @@ void RenderLowPassLanes(Voice* const* voices, int count, const double* inL, cons
     {
       const int at = j * kW;
       // The voices of this vector: glide and retune (as Voice::Render), then the envelope.
-      double g[kW] = {}, k[kW] = {}, e[kW] = {};
+      // (Unrolled, so that the arrays live in registers: a vector loaded from smaller stores
+      // would wait for them to retire.)
+      double g[kW], k[kW], e[kW];
+#pragma GCC unroll 2
       for (int h = 0; h < kVoicesPerVector; ++h)
       {
         const int v = j * kVoicesPerVector + h;
-        if (v >= count)
-          break;
-        Voice& voice = *voices[v];
-        if (tune)
+        double gl = 0.0, gr = 0.0, kl = 0.0, kr = 0.0, level = 0.0;
+        if (v < count)
         {
-          const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
-          voice.mLowPassL.SetCutoff(f);
-          if (shareTuning[v])
-            voice.mLowPassR.TuneLike(voice.mLowPassL);
-          else
-            voice.mLowPassR.SetCutoff(f);
-          g[2 * h] = voice.mLowPassL.Gain();
-          k[2 * h] = voice.mLowPassL.Feedback();
-          g[2 * h + 1] = voice.mLowPassR.Gain();
-          k[2 * h + 1] = voice.mLowPassR.Feedback();
+          Voice& voice = *voices[v];
+          if (tune)
+          {
+            const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
+            voice.mLowPassL.SetCutoff(f);
+            if (shareTuning[v])
+              voice.mLowPassR.TuneLike(voice.mLowPassL);
+            else
+              voice.mLowPassR.SetCutoff(f);
+            gl = voice.mLowPassL.Gain();
+            kl = voice.mLowPassL.Feedback();
+            gr = voice.mLowPassR.Gain();
+            kr = voice.mLowPassR.Feedback();
+          }
+          level = NextLevelOf<P>(voice.mEnvelope);
         }
-        e[2 * h] = e[2 * h + 1] = voice.mEnvelope.Next();
+        g[2 * h] = gl;
+        g[2 * h + 1] = gr;
+        k[2 * h] = kl;
+        k[2 * h + 1] = kr;
+        e[2 * h] = e[2 * h + 1] = level;
       }
       V gv, kv;
       if (tune)
@@ -246,22 +264,28 @@ void RenderAllPassLanes(Voice* const* voices, int count, const double* inL, cons
     for (int j = 0; j < vectors; ++j)
     {
       const int at = j * kW;
-      double g[kW] = {}, e[kW] = {};
+      double g[kW], e[kW];
+#pragma GCC unroll 2
       for (int h = 0; h < kVoicesPerVector; ++h)
       {
         const int v = j * kVoicesPerVector + h;
-        if (v >= count)
-          break;
-        Voice& voice = *voices[v];
-        const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
-        voice.mAllPassL.SetFrequency(f);
-        if (shareTuning[v])
-          voice.mAllPassR.TuneLike(voice.mAllPassL);
-        else
-          voice.mAllPassR.SetFrequency(f);
-        g[2 * h] = voice.mAllPassL.Gain();
-        g[2 * h + 1] = voice.mAllPassR.Gain();
-        e[2 * h] = e[2 * h + 1] = voice.mEnvelope.Next();
+        double gl = 0.0, gr = 0.0, level = 0.0;
+        if (v < count)
+        {
+          Voice& voice = *voices[v];
+          const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
+          voice.mAllPassL.SetFrequency(f);
+          if (shareTuning[v])
+            voice.mAllPassR.TuneLike(voice.mAllPassL);
+          else
+            voice.mAllPassR.SetFrequency(f);
+          gl = voice.mAllPassL.Gain();
+          gr = voice.mAllPassR.Gain();
+          level = NextLevelOf<P>(voice.mEnvelope);
+        }
+        g[2 * h] = gl;
+        g[2 * h + 1] = gr;
+        e[2 * h] = e[2 * h + 1] = level;
       }
 
       // ResonatorAllPass::Process on every lane.
