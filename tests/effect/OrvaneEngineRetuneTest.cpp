@@ -29,7 +29,7 @@ OrvaneEngineParams Params(int filterType)
 }
 
 void RenderSpan(OrvaneEngine& engine, const std::vector<double>& x, int start, int n, std::vector<double>& l,
-         std::vector<double>& r)
+                std::vector<double>& r)
 {
   bool rendered = false;
   ASSERT_TRUE(engine.Process(&x[start], &x[start], &l[start], &r[start], n, rendered));

@@ -51,29 +51,43 @@ std::vector<Frame> Frames(const std::vector<double>& x, int wanted, double thres
   return frames;
 }
 
-// Samples too large for the single-precision frame (infinite there) or not numbers at all spoil
-// the whole spectrum of the two frames that hold them: those report no peak, and the tone is
-// found again, at its frequency, in the frames after them.
+// Bad samples spoil the spectrum of the two frames that hold them: a lone one that is not a
+// number or too large for the single-precision frame makes every bin NaN or infinite, a burst of
+// large ones overflows only some bins of the transform. Those frames report only real frequencies
+// (none, or the burst's own), and the tone is found again, at its frequency, in the frames after.
 TEST(SpectralAnalyserPeaks, PeaksAreFoundAgainAfterAFrameOfBadSamples)
 {
-  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300,
-                        std::numeric_limits<double>::infinity()};
-  for (double value : bad)
+  struct Case
+  {
+    double value;
+    int length; // samples in a row
+  };
+  const Case cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), 1},
+      {std::numeric_limits<double>::infinity(), 1},
+      {1e300, 1},
+      {1e37, 64},
+      {5e37, 8},
+  };
+  for (const Case& c : cases)
   {
     std::vector<double> x = Tones({{440.0, 0.3}}, 7 * kHop + 1);
-    x[3 * kHop + 1000] = value; // in the frames completing with samples 4 and 5 hops in
+    for (int i = 0; i < c.length; ++i)
+      x[3 * kHop + 1000 + i] = c.value; // in the frames completing 4 and 5 hops in
     const std::vector<Frame> frames = Frames(x, 2, 1e-4);
     ASSERT_EQ(frames.size(), 7u);
     for (int f = 0; f < 7; ++f)
     {
-      const bool spoilt = f == 3 || f == 4;
-      if (spoilt)
+      const Frame& frame = frames[f];
+      for (int d = 0; d < frame.count; ++d)
       {
-        EXPECT_EQ(frames[f].count, 0) << value << " frame " << f;
-        continue;
+        EXPECT_GE(frame.frequencies[d], 0.0) << c.value << " x " << c.length << " frame " << f;
+        EXPECT_LE(frame.frequencies[d], kRate / 2) << c.value << " x " << c.length << " frame " << f;
       }
-      ASSERT_GE(frames[f].count, 1) << value << " frame " << f;
-      EXPECT_NEAR(frames[f].frequencies[0], 440.0, 3.0) << value << " frame " << f;
+      if (f == 3 || f == 4)
+        continue; // spoilt
+      ASSERT_GE(frame.count, 1) << c.value << " x " << c.length << " frame " << f;
+      EXPECT_NEAR(frame.frequencies[0], 440.0, 3.0) << c.value << " x " << c.length << " frame " << f;
     }
   }
 }
