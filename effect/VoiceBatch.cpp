@@ -1,5 +1,7 @@
 #include "effect/VoiceBatch.h"
 
+#include <algorithm>
+
 namespace orvane
 {
 VoiceBatch::VoiceBatch() : mPath(Fastest()) {}
@@ -38,10 +40,16 @@ void VoiceBatch::Render(const VoiceRenderSettings& settings, Voice* const* voice
       voices[v]->Render(settings, inL, inR, outL, outR, n);
     break;
   case VoicePath::kSse2:
-    RenderVoiceLanesSse2(settings, voices, count, inL, inR, outL, outR, n);
-    break;
   case VoicePath::kAvx2:
-    RenderVoiceLanesAvx2(settings, voices, count, inL, inR, outL, outR, n);
+    // More voices than lanes go in further rounds: each sample still sums them in voice order.
+    for (int first = 0; first < count; first += kMaxVoices)
+    {
+      const int batch = std::min(count - first, kMaxVoices);
+      if (mPath == VoicePath::kAvx2)
+        RenderVoiceLanesAvx2(settings, voices + first, batch, inL, inR, outL, outR, n);
+      else
+        RenderVoiceLanesSse2(settings, voices + first, batch, inL, inR, outL, outR, n);
+    }
     break;
   }
 }

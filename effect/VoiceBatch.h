@@ -40,8 +40,8 @@ public:
   bool SetPath(VoicePath path);
   VoicePath Path() const { return mPath; }
 
-  // [audio] Runs voices[0..count) (at most kMaxVoices) over n samples of inL/inR and adds their
-  // output to outL/outR, exactly as Voice::Render would one voice after another.
+  // [audio] Runs voices[0..count) over n samples of inL/inR and adds their output to outL/outR,
+  // exactly as Voice::Render would one voice after another. Up to kMaxVoices run side by side.
   void Render(const VoiceRenderSettings& settings, Voice* const* voices, int count, const double* inL,
               const double* inR, double* outL, double* outR, int n) const;
 

@@ -42,8 +42,8 @@ bool SameBits(double a, double b)
 // within the span, and filters that have been ringing for a while.
 Voice MakeVoice(int v, double sampleRate, const VoiceRenderSettings& settings)
 {
-  static const double kFrequencies[] = {220.0, 329.6, 110.0, 880.0, 196.0, 523.3, 146.8, 1661.2};
-  static const double kFactors[] = {1.0, 2.0, 0.5, 4.0, 1.0, 2.0, 0.5, 4.0};
+  static const double kFrequencies[] = {220.0, 329.6, 110.0, 880.0, 196.0, 523.3, 146.8, 1661.2, 92.5, 415.3};
+  static const double kFactors[] = {1.0, 2.0, 0.5, 4.0, 1.0, 2.0, 0.5, 4.0, 1.0, 2.0};
   const double glideMs = settings.mHalfRate ? 12.0 : 6.0;
   Voice voice;
   voice.mFrequency = kFrequencies[v];
@@ -104,7 +104,9 @@ TEST(VoiceBatch, EveryPathGivesTheBitsOfTheScalarVoiceLoop)
   constexpr int kLength = 2500;
   std::vector<double> inL, inR;
   MakeInput(kLength, inL, inR);
-  // Spans of odd lengths: the half-rate parity restarts with each span.
+  // Spans of odd lengths: the half-rate parity restarts with each span. Past the six voices the
+  // engine uses, the batch also takes its eight slots and more (in two rounds).
+  constexpr int kMostVoices = VoiceBatch::kMaxVoices + 2;
   const int spans[] = {0, 1, 8, 71, 300, 1301, 2500};
 
   for (VoicePath path : SimdPaths())
@@ -112,14 +114,14 @@ TEST(VoiceBatch, EveryPathGivesTheBitsOfTheScalarVoiceLoop)
       for (int type : {0, 1})
         for (bool halfRate : {true, false})
           for (bool limit : {false, true})
-            for (int count = 0; count <= VoiceBatch::kMaxVoices; ++count)
+            for (int count = 0; count <= kMostVoices; ++count)
             {
               const VoiceRenderSettings settings{type, halfRate, limit};
               char where[96];
               std::snprintf(where, sizeof where, "%s %g Hz type %d halfRate %d limit %d voices %d", Name(path), rate,
                             type, halfRate, limit, count);
-              Voice batched[VoiceBatch::kMaxVoices], reference[VoiceBatch::kMaxVoices];
-              Voice* pointers[VoiceBatch::kMaxVoices];
+              Voice batched[kMostVoices], reference[kMostVoices];
+              Voice* pointers[kMostVoices];
               for (int v = 0; v < count; ++v)
               {
                 batched[v] = reference[v] = MakeVoice(v, rate, settings);
