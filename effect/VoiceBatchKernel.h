@@ -22,14 +22,16 @@ template <class P> struct alignas(32) LowPassLanes
 {
   double s1[kMaxLanes], s2[kMaxLanes], s3[kMaxLanes], s4[kMaxLanes], s5[kMaxLanes], y[kMaxLanes];
   double t1[kMaxLanes], t2[kMaxLanes], t3[kMaxLanes];
-  double g[kMaxLanes], k[kMaxLanes]; // as last tuned
-  double w[kMaxLanes];               // this sample's output of each lane
+  double g[kMaxLanes], k[kMaxLanes];         // of the current sample
+  double gNext[kMaxLanes], kNext[kMaxLanes]; // of the next tuned sample
+  double w[kMaxLanes];                       // this sample's output of each lane
 };
 
 template <class P> struct alignas(32) AllPassLanes
 {
   double s[kMaxLanes], y[kMaxLanes];
-  double k[kMaxLanes]; // fixed for the span
+  double k[kMaxLanes];     // fixed for the span
+  double gNext[kMaxLanes]; // of the next sample
   double w[kMaxLanes];
 };
 
@@ -93,6 +95,80 @@ template <class P> [[gnu::always_inline]] inline double NextLevelOf(VoiceEnvelop
   return envelope.Next();
 }
 
+// The voices of vector j advance their glide and retune their low-pass filters as Voice::Render
+// does on a tuned sample; the new coefficients go to g and k (kWidth lanes each).
+template <class P>
+inline void TuneLowPassVector(Voice* const* voices, int count, const bool* shareTuning, int j, double* g, double* k)
+{
+  constexpr int kVoicesPerVector = P::kWidth / 2;
+  // (Unrolled, so that the arrays live in registers: a vector loaded from smaller stores would
+  // wait for them to retire.)
+  double gl[P::kWidth], kl[P::kWidth];
+#pragma GCC unroll 2
+  for (int h = 0; h < kVoicesPerVector; ++h)
+  {
+    const int v = j * kVoicesPerVector + h;
+    gl[2 * h] = gl[2 * h + 1] = kl[2 * h] = kl[2 * h + 1] = 0.0;
+    if (v < count)
+    {
+      Voice& voice = *voices[v];
+      const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
+      voice.mLowPassL.SetCutoff(f);
+      if (shareTuning[v])
+        voice.mLowPassR.TuneLike(voice.mLowPassL);
+      else
+        voice.mLowPassR.SetCutoff(f);
+      gl[2 * h] = voice.mLowPassL.Gain();
+      kl[2 * h] = voice.mLowPassL.Feedback();
+      gl[2 * h + 1] = voice.mLowPassR.Gain();
+      kl[2 * h + 1] = voice.mLowPassR.Feedback();
+    }
+  }
+  P::Store(g, P::Make(gl));
+  P::Store(k, P::Make(kl));
+}
+
+// The same for the all-pass filters, which are tuned on every sample.
+template <class P>
+inline void TuneAllPassVector(Voice* const* voices, int count, const bool* shareTuning, int j, double* g)
+{
+  constexpr int kVoicesPerVector = P::kWidth / 2;
+  double gl[P::kWidth];
+#pragma GCC unroll 2
+  for (int h = 0; h < kVoicesPerVector; ++h)
+  {
+    const int v = j * kVoicesPerVector + h;
+    gl[2 * h] = gl[2 * h + 1] = 0.0;
+    if (v < count)
+    {
+      Voice& voice = *voices[v];
+      const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
+      voice.mAllPassL.SetFrequency(f);
+      if (shareTuning[v])
+        voice.mAllPassR.TuneLike(voice.mAllPassL);
+      else
+        voice.mAllPassR.SetFrequency(f);
+      gl[2 * h] = voice.mAllPassL.Gain();
+      gl[2 * h + 1] = voice.mAllPassR.Gain();
+    }
+  }
+  P::Store(g, P::Make(gl));
+}
+
+// The envelope levels of the voices of vector j for this sample, each on both its lanes.
+template <class P> inline typename P::V EnvelopeVector(Voice* const* voices, int count, int j)
+{
+  constexpr int kVoicesPerVector = P::kWidth / 2;
+  double e[P::kWidth];
+#pragma GCC unroll 2
+  for (int h = 0; h < kVoicesPerVector; ++h)
+  {
+    const int v = j * kVoicesPerVector + h;
+    e[2 * h] = e[2 * h + 1] = v < count ? NextLevelOf<P>(voices[v]->mEnvelope) : 0.0;
+  }
+  return P::Make(e);
+}
+
 template <class P, bool kLimit> inline typename P::V OutputLanes(typename P::V y, typename P::V e)
 {
   const typename P::V w = P::Mul(y, e); // e * l on the left, r * e on the right: the same product
@@ -108,7 +184,6 @@ void RenderLowPassLanes(Voice* const* voices, int count, const double* inL, cons
 {
   using V = typename P::V;
   constexpr int kW = P::kWidth;
-  constexpr int kVoicesPerVector = kW / 2;
   const int vectors = (2 * count + kW - 1) / kW;
 
   LowPassLanes<P> lanes{};
@@ -130,66 +205,40 @@ void RenderLowPassLanes(Voice* const* voices, int count, const double* inL, cons
       lanes.t1[lane] = s.t1;
       lanes.t2[lane] = s.t2;
       lanes.t3[lane] = s.t3;
-      lanes.g[lane] = filters[side]->Gain();
-      lanes.k[lane] = filters[side]->Feedback();
     }
     shareTuning[v] = voice.mLowPassR.SameSettings(voice.mLowPassL);
   }
 
+  // The tuning runs one tuned sample ahead of the filters: an exp for a changed cutoff then
+  // overlaps the filters' work instead of delaying the next sample. Each voice still glides and
+  // retunes on the same samples in the same order, and never past the span.
+  constexpr int kStep = kHalfRate ? 2 : 1;
+  for (int j = 0; j < vectors; ++j)
+    TuneLowPassVector<P>(voices, count, shareTuning, j, lanes.gNext + j * kW, lanes.kNext + j * kW);
   const V scale = P::Set1(5e-5);
   for (int i = 0; i < n; ++i)
   {
-    const bool tune = !kHalfRate || (i & 1) == 0;
+    const bool tuned = !kHalfRate || (i & 1) == 0;
     const V x0 = InputLanes<P>(inL[i], inR[i]);
     for (int j = 0; j < vectors; ++j)
     {
       const int at = j * kW;
-      // The voices of this vector: glide and retune (as Voice::Render), then the envelope.
-      // (Unrolled, so that the arrays live in registers: a vector loaded from smaller stores
-      // would wait for them to retire.)
-      double g[kW], k[kW], e[kW];
-#pragma GCC unroll 2
-      for (int h = 0; h < kVoicesPerVector; ++h)
-      {
-        const int v = j * kVoicesPerVector + h;
-        double gl = 0.0, gr = 0.0, kl = 0.0, kr = 0.0, level = 0.0;
-        if (v < count)
-        {
-          Voice& voice = *voices[v];
-          if (tune)
-          {
-            const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
-            voice.mLowPassL.SetCutoff(f);
-            if (shareTuning[v])
-              voice.mLowPassR.TuneLike(voice.mLowPassL);
-            else
-              voice.mLowPassR.SetCutoff(f);
-            gl = voice.mLowPassL.Gain();
-            kl = voice.mLowPassL.Feedback();
-            gr = voice.mLowPassR.Gain();
-            kr = voice.mLowPassR.Feedback();
-          }
-          level = NextLevelOf<P>(voice.mEnvelope);
-        }
-        g[2 * h] = gl;
-        g[2 * h + 1] = gr;
-        k[2 * h] = kl;
-        k[2 * h + 1] = kr;
-        e[2 * h] = e[2 * h + 1] = level;
-      }
       V gv, kv;
-      if (tune)
+      if (tuned)
       {
-        gv = P::Make(g);
-        kv = P::Make(k);
+        gv = P::Load(lanes.gNext + at);
+        kv = P::Load(lanes.kNext + at);
         P::Store(lanes.g + at, gv);
         P::Store(lanes.k + at, kv);
+        if (i + kStep < n)
+          TuneLowPassVector<P>(voices, count, shareTuning, j, lanes.gNext + at, lanes.kNext + at);
       }
       else
       {
         gv = P::Load(lanes.g + at);
         kv = P::Load(lanes.k + at);
       }
+      const V e = EnvelopeVector<P>(voices, count, j);
 
       // ResonatorLowPass::Process on every lane.
       V y = P::Load(lanes.y + at);
@@ -214,7 +263,7 @@ void RenderLowPassLanes(Voice* const* voices, int count, const double* inL, cons
       P::Store(lanes.t1 + at, t1);
       P::Store(lanes.t2 + at, t2);
       P::Store(lanes.t3 + at, t3);
-      P::Store(lanes.w + at, OutputLanes<P, kLimit>(y, P::Make(e)));
+      P::Store(lanes.w + at, OutputLanes<P, kLimit>(y, e));
     }
     AccumulateLanes<P>(lanes.w, count, outL[i], outR[i]);
   }
@@ -238,7 +287,6 @@ void RenderAllPassLanes(Voice* const* voices, int count, const double* inL, cons
 {
   using V = typename P::V;
   constexpr int kW = P::kWidth;
-  constexpr int kVoicesPerVector = kW / 2;
   const int vectors = (2 * count + kW - 1) / kW;
 
   AllPassLanes<P> lanes{};
@@ -258,46 +306,30 @@ void RenderAllPassLanes(Voice* const* voices, int count, const double* inL, cons
     shareTuning[v] = voice.mAllPassR.SameSampleRate(voice.mAllPassL);
   }
 
+  // Tuned one sample ahead, as the low-pass filters are.
+  for (int j = 0; j < vectors; ++j)
+    TuneAllPassVector<P>(voices, count, shareTuning, j, lanes.gNext + j * kW);
   for (int i = 0; i < n; ++i)
   {
     const V x0 = InputLanes<P>(inL[i], inR[i]);
     for (int j = 0; j < vectors; ++j)
     {
       const int at = j * kW;
-      double g[kW], e[kW];
-#pragma GCC unroll 2
-      for (int h = 0; h < kVoicesPerVector; ++h)
-      {
-        const int v = j * kVoicesPerVector + h;
-        double gl = 0.0, gr = 0.0, level = 0.0;
-        if (v < count)
-        {
-          Voice& voice = *voices[v];
-          const double f = voice.mGlide.Process(voice.mFrequency) * voice.mOctaveFactor;
-          voice.mAllPassL.SetFrequency(f);
-          if (shareTuning[v])
-            voice.mAllPassR.TuneLike(voice.mAllPassL);
-          else
-            voice.mAllPassR.SetFrequency(f);
-          gl = voice.mAllPassL.Gain();
-          gr = voice.mAllPassR.Gain();
-          level = NextLevelOf<P>(voice.mEnvelope);
-        }
-        g[2 * h] = gl;
-        g[2 * h + 1] = gr;
-        e[2 * h] = e[2 * h + 1] = level;
-      }
+      const V g = P::Load(lanes.gNext + at);
+      if (i + 1 < n)
+        TuneAllPassVector<P>(voices, count, shareTuning, j, lanes.gNext + at);
+      const V e = EnvelopeVector<P>(voices, count, j);
 
       // ResonatorAllPass::Process on every lane.
       V y = P::Load(lanes.y + at);
       V s = P::Load(lanes.s + at);
       const V a = P::Add(P::Mul(y, P::Load(lanes.k + at)), x0);
       const V u = P::Mul(P::Add(a, y), P::Set1(-1.77777778e-5));
-      s = P::Add(P::Mul(SaturateLanes<P>(u), P::Make(g)), s);
+      s = P::Add(P::Mul(SaturateLanes<P>(u), g), s);
       y = P::Add(a, s);
       P::Store(lanes.s + at, s);
       P::Store(lanes.y + at, y);
-      P::Store(lanes.w + at, OutputLanes<P, kLimit>(y, P::Make(e)));
+      P::Store(lanes.w + at, OutputLanes<P, kLimit>(y, e));
     }
     AccumulateLanes<P>(lanes.w, count, outL[i], outR[i]);
   }
