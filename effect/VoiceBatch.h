@@ -41,7 +41,8 @@ public:
   VoicePath Path() const { return mPath; }
 
   // [audio] Runs voices[0..count) over n samples of inL/inR and adds their output to outL/outR,
-  // exactly as Voice::Render would one voice after another. Up to kMaxVoices run side by side.
+  // exactly as Voice::Render would one voice after another (outL and outR are separate buffers).
+  // Up to kMaxVoices run side by side.
   void Render(const VoiceRenderSettings& settings, Voice* const* voices, int count, const double* inL,
               const double* inR, double* outL, double* outR, int n) const;
 
