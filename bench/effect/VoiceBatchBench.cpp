@@ -148,15 +148,17 @@ void BM_BatchedLowPass(benchmark::State& state)
 BENCHMARK(BM_BatchedLowPass)->ArgNames({"path", "gliding"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 // The bound for the loop above: the same low-pass arithmetic on twelve lanes with fixed
-// coefficients, nothing else (no glide, tuning, envelope, limiter or state hand-over).
+// coefficients, nothing else (no glide, tuning, envelope, limiter or state hand-over). The
+// helpers are always inlined, into the AVX2 function too: no vector crosses a call, so GCC's note
+// on the ABI of 32-byte vector arguments does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 template <class V> [[gnu::always_inline]] inline V Saturate(V u)
 {
   const V p = ((u + 3.0) * u + 6.0) * u;
   return p / (p + 12.0);
 }
 
-template <class V, int kVectors>
-[[gnu::always_inline]] inline void BareLowPass(const double* in, double* out, int n, int iterations)
+template <class V, int kVectors> [[gnu::always_inline]] inline void BareLowPass(const double* in, double* out, int n)
 {
   constexpr int kW = sizeof(V) / sizeof(double);
   V s1[kVectors] = {}, s2[kVectors] = {}, s3[kVectors] = {}, s4[kVectors] = {}, s5[kVectors] = {};
@@ -169,42 +171,41 @@ template <class V, int kVectors>
       k[j][h] = (c * 1.8409 - c2 * 3.9364 + 0.9968) * (0.9 * 4.0);
       g[j][h] = (1.0 - std::exp(d * -6.28318530717959 * fcn)) * 40000.0;
     }
-  for (int it = 0; it < iterations; ++it)
-    for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; ++i)
+  {
+    const V x0 = V{} + (in[i] == 0.0 ? 1e-10 : in[i]);
+    V sum = {};
+    for (int j = 0; j < kVectors; ++j)
     {
-      const V x0 = V{} + (in[i] == 0.0 ? 1e-10 : in[i]);
-      V sum = {};
-      for (int j = 0; j < kVectors; ++j)
-      {
-        s1[j] = (Saturate((x0 - k[j] * y[j]) * 5e-5) - t1[j]) * g[j] + s1[j];
-        t1[j] = Saturate(s1[j] * 5e-5);
-        s2[j] = (t1[j] - t2[j]) * g[j] + s2[j];
-        t2[j] = Saturate(s2[j] * 5e-5);
-        s3[j] = (t2[j] - t3[j]) * g[j] + s3[j];
-        t3[j] = Saturate(s3[j] * 5e-5);
-        s4[j] = (t3[j] - Saturate(s4[j] * 5e-5)) * g[j] + s4[j];
-        y[j] = (s4[j] + s5[j]) * 0.5;
-        s5[j] = s4[j];
-        sum += y[j];
-      }
-      double total = 0.0;
-      for (int h = 0; h < kW; ++h)
-        total += sum[h];
-      out[i] = total;
+      s1[j] = (Saturate((x0 - k[j] * y[j]) * 5e-5) - t1[j]) * g[j] + s1[j];
+      t1[j] = Saturate(s1[j] * 5e-5);
+      s2[j] = (t1[j] - t2[j]) * g[j] + s2[j];
+      t2[j] = Saturate(s2[j] * 5e-5);
+      s3[j] = (t2[j] - t3[j]) * g[j] + s3[j];
+      t3[j] = Saturate(s3[j] * 5e-5);
+      s4[j] = (t3[j] - Saturate(s4[j] * 5e-5)) * g[j] + s4[j];
+      y[j] = (s4[j] + s5[j]) * 0.5;
+      s5[j] = s4[j];
+      sum += y[j];
     }
+    double total = 0.0;
+    for (int h = 0; h < kW; ++h)
+      total += sum[h];
+    out[i] = total;
+  }
 }
 
 using Sse2Lanes = double __attribute__((vector_size(16)));
 using Avx2Lanes = double __attribute__((vector_size(32)));
 
-void BareLowPassSse2(const double* in, double* out, int n, int iterations)
+void BareLowPassSse2(const double* in, double* out, int n)
 {
-  BareLowPass<Sse2Lanes, 6>(in, out, n, iterations);
+  BareLowPass<Sse2Lanes, 6>(in, out, n);
 }
 
-__attribute__((target("avx2"))) void BareLowPassAvx2(const double* in, double* out, int n, int iterations)
+__attribute__((target("avx2"))) void BareLowPassAvx2(const double* in, double* out, int n)
 {
-  BareLowPass<Avx2Lanes, 3>(in, out, n, iterations);
+  BareLowPass<Avx2Lanes, 3>(in, out, n);
 }
 
 // Argument: 1 SSE2, 2 AVX2 (the numbering of VoicePath).
@@ -223,9 +224,9 @@ void BM_BareLowPass(benchmark::State& state)
   for (auto _ : state)
   {
     if (path == VoicePath::kAvx2)
-      BareLowPassAvx2(inL.data(), out.data(), n, 1);
+      BareLowPassAvx2(inL.data(), out.data(), n);
     else
-      BareLowPassSse2(inL.data(), out.data(), n, 1);
+      BareLowPassSse2(inL.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
