@@ -38,7 +38,7 @@ void RenderSpan(OrvaneEngine& engine, const std::vector<double>& x, int start, i
 // Low-pass voices ring for a while, the filter type goes to "all pass" and back: the low-pass
 // filters start again from a cleared state at the voices' glided frequency, exactly like a voice
 // freshly primed there, instead of carrying on from where they stopped.
-TEST(OrvaneEngineRetune, AFilterTypeChangeRestartsTheFiltersFromAClearedState)
+TEST(OrvaneEngineParams, AFilterTypeChangeRestartsTheFiltersFromAClearedState)
 {
   const std::vector<double> x = Tone(233.0, 0.4, 4000); // no analysis frame completes before 4096
   std::vector<double> l(x.size()), r(x.size());
@@ -83,7 +83,7 @@ TEST(OrvaneEngineRetune, AFilterTypeChangeRestartsTheFiltersFromAClearedState)
 
 // The pick threshold reaches the analyser lowered by 6 dB: a tone whose peak lies 1 dB above that
 // level starts a voice, one 1 dB below it does not.
-TEST(OrvaneEngineRetune, ATonePassesThePickThresholdOnlyAboveItLoweredBy6dB)
+TEST(OrvaneEngineParams, ATonePassesThePickThresholdOnlyAboveItLoweredBy6dB)
 {
   constexpr int kFirstFrame = SpectralAnalyser::kHop + 1; // the first frame completes here
   // The amplitude the analyser finds for this tone at unit level, in the first frame.
