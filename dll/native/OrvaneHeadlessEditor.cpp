@@ -3,9 +3,10 @@
 // painted and presented to the parent. Painting runs inside a framework timer tick, so that it
 // never overlaps the editor timer's deliveries to the controls.
 #include "IPlug/Timer.h"
+#include "OrvaneEditorResources.h"
 #include "dll/native/HeadlessParentView.h"
+#include "editor/OrvaneEditor.h"
 #include "effect/Orvane.h"
-#include "graphics/GraphicsBridge.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 
 #include <atomic>
@@ -26,6 +27,9 @@ public:
     if (!view || view->mMagic != OrvaneHeadlessParentView::kMagic)
       return nullptr;
     mParent = view;
+    // What a window host does when its window opens: the layout, then the editor is told.
+    GetDelegate()->ArrangeEditor(this);
+    GetDelegate()->OnEditorOpened();
     Present();
     return mParent;
   }
@@ -63,17 +67,20 @@ private:
   OrvaneHeadlessParentView* mParent = nullptr;
 };
 
-// Installed when the library loads: the graphics bridge and the editor factory (the layout is
-// the editor layer's).
+// Installed when the library loads: the graphics bridge, this platform's context as the editor
+// factory (reading the pictures and font built into the library) and the editor's layout.
 struct InstallEditor
 {
   InstallEditor()
   {
-    igraphics::InstallGraphicsBridge();
-    orvane::Orvane::SetEditorHooks(
+    orvane::InstallOrvaneEditorWith(
         [](orvane::Orvane& plug) -> igraphics::IGraphics*
-        { return new OrvaneHeadlessEditor(plug, orvane::kEditorWidth, orvane::kEditorHeight, orvane::kEditorFps); },
-        nullptr);
+        {
+          auto* editor =
+              new OrvaneHeadlessEditor(plug, orvane::kEditorWidth, orvane::kEditorHeight, orvane::kEditorFps);
+          editor->SetResourceStore(&OrvaneEditorResources());
+          return editor;
+        });
   }
 } sInstallEditor;
 } // namespace

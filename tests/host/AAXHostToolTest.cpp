@@ -6,6 +6,7 @@
 #include "host/HostInstance.h"
 #include "host/WavFile.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace orvane::aaxhost;
@@ -270,7 +272,8 @@ TEST(AAXHostTool, RenderMatchesOrvaneRenderBitForBit)
     const std::string block = std::to_string(row.block);
     const std::string command = std::string("\"") + ORVANE_TEST_RENDER_EXE + "\" --preset \"" + row.preset +
                                 "\" --save-state \"" + dir / "preset.state" + "\" --tail 0 --block " + block + " \"" +
-                                dir / "in.wav" + "\" \"" + dir / "reference.wav" + "\" > \"" + dir / "render.log" + "\"";
+                                dir / "in.wav" + "\" \"" + dir / "reference.wav" + "\" > \"" + dir / "render.log" +
+                                "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     WriteText(dir / "calls.txt", "set-chunk Orvn " + dir / "preset.state" + "\n");
     const ToolRun run =
@@ -334,5 +337,17 @@ TEST(AAXHostTool, GuiOpensTheEditorInTheHeadlessView)
   ASSERT_EQ(run.code, kAAXHostOk) << run.err;
   EXPECT_NE(run.out.find("view size 650x250"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("frames presented 2"), std::string::npos) << run.out;
-  EXPECT_GT(std::filesystem::file_size(dir / "editor.png"), 0u);
+  // The plug-in's own editor was laid out and drawn, not an empty context: its panel, knobs,
+  // keyboard and read-outs give thousands of colours where a blank frame has one.
+  cairo_surface_t* shot = cairo_image_surface_create_from_png((dir / "editor.png").c_str());
+  ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(shot), 650);
+  ASSERT_EQ(cairo_image_surface_get_height(shot), 250);
+  std::set<std::uint32_t> colours;
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 650; ++x)
+      colours.insert(reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(shot))[x]);
+  cairo_surface_destroy(shot);
+  EXPECT_GT(colours.size(), 1000u);
 }

@@ -116,7 +116,7 @@ int EditorSession::PlayAudio(const std::string& input, std::optional<double> atS
       for (int c = 0; c < demo.ChannelCount(); ++c)
         std::copy_n(demo.channels[static_cast<std::size_t>(c)].data() + at, n, dst[c]);
       at += static_cast<std::size_t>(n);
-      return true;
+      return static_cast<long long>(n);
     };
   }
   else
@@ -130,15 +130,8 @@ int EditorSession::PlayAudio(const std::string& input, std::optional<double> atS
     sampleRate = reader.SampleRate();
     channels = reader.ChannelCount();
     frames = static_cast<std::size_t>(std::max(reader.FrameCount(), 0ll));
-    io.read = [&reader](float* const* dst, int n)
-    {
-      const long long got = reader.Read(dst, n);
-      if (got < 0)
-        return false;
-      for (int c = 0; c < reader.ChannelCount(); ++c)
-        std::fill(dst[c] + got, dst[c] + n, 0.0f);
-      return true;
-    };
+    // The frames read (fewer at an early end, where the renderer stops), or -1.
+    io.read = [&reader](float* const* dst, int n) { return reader.Read(dst, n); };
   }
   if (atSeconds)
     frames = std::min(frames, static_cast<std::size_t>(std::llround(*atSeconds * sampleRate)));
@@ -158,9 +151,9 @@ int EditorSession::PlayAudio(const std::string& input, std::optional<double> atS
     return true;
   };
   render::BlockSizer sizer(kAudioBlock, false, 1);
-  const render::RenderOutcome outcome =
+  const render::RenderResult result =
       render::RenderAudio(Processor(), sampleRate, channels, frames, 0, sizer, {}, io);
-  if (outcome == render::RenderOutcome::kReadFailed)
+  if (result.outcome == render::RenderOutcome::kReadFailed)
   {
     err << kTool << reader.Error() << '\n';
     return kExitFileError;
