@@ -12,8 +12,6 @@
 #include "graphics/windows/IGraphicsWin.h"
 #include "graphics/windows/Win32ResourceStore.h"
 
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,36 +179,6 @@ TEST_F(EditorTest, ARealDragOnAKnobChangesItsParameterAndOnlyItsPartOfTheWindow)
   EXPECT_EQ(outside, 0);
 }
 
-BOOL CALLBACK CountOwnWindow(HWND w, LPARAM count)
-{
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == GetCurrentProcessId())
-  {
-    ++*reinterpret_cast<int*>(count);
-    EnumChildWindows(w, CountOwnWindow, count);
-  }
-  return TRUE;
-}
-
-// Probed as in the window tests: Wine answers the count queries with 0.
-void Counts(int& handles, int& gdi, int& windows, int& threads)
-{
-  handles = gdi = windows = threads = 0;
-  DWORD flags;
-  for (UINT_PTR h = 4; h < 0x10000; h += 4)
-    handles += GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags) ? 1 : 0;
-  for (UINT_PTR h = 1; h < 0x10000; ++h)
-    gdi += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0 ? 1 : 0;
-  EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&windows));
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    threads += entry.th32OwnerProcessID == GetCurrentProcessId();
-  CloseHandle(snapshot);
-}
-
 TEST_F(EditorTest, HundredOpenCloseCyclesLeaveNothingBehind)
 {
   HostWindow host(1400, 600, false, 0, 0);
@@ -222,19 +190,17 @@ TEST_F(EditorTest, HundredOpenCloseCyclesLeaveNothingBehind)
     PumpFor(5);
   };
   cycle(); // loads what stays loaded
-  int h0, g0, w0, t0;
-  Counts(h0, g0, w0, t0);
+  const ProcessCounts before = CountsNow();
   for (int i = 0; i < 100; ++i)
     cycle();
   PumpFor(100);
-  int h1, g1, w1, t1;
-  Counts(h1, g1, w1, t1);
+  const ProcessCounts after = CountsNow();
   WNDCLASSW wc;
   EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), IGraphicsWin::kWindowClassName, &wc));
-  EXPECT_EQ(t1, t0);
-  EXPECT_EQ(h1, h0);
-  EXPECT_EQ(g1, g0);
-  EXPECT_EQ(w1, w0);
+  EXPECT_EQ(after.threads, before.threads);
+  EXPECT_EQ(after.handles, before.handles);
+  EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+  EXPECT_EQ(after.windows, before.windows);
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include "graphics/windows/IGraphicsWin.h"
 #include "graphics/windows/VBlankThread.h"
 
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -514,55 +512,6 @@ TEST(IGraphicsWinResize, ResizingTheEditorGrowsItsWindowAndTheHostsChildWindows)
     EXPECT_EQ(editor.UI()->PixelBuffer().Width(), 300);
     editor.Close();
   }
-}
-
-} // namespace
-} // namespace igraphics::test
-
-namespace igraphics::test
-{
-namespace
-{
-
-struct ProcessCounts
-{
-  int handles = 0;
-  int gdiObjects = 0;
-  int windows = 0;
-  int threads = 0;
-};
-
-BOOL CALLBACK CountOwnWindow(HWND w, LPARAM count)
-{
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == GetCurrentProcessId())
-  {
-    ++*reinterpret_cast<int*>(count);
-    EnumChildWindows(w, CountOwnWindow, count);
-  }
-  return TRUE;
-}
-
-// Counted by probing, since Wine answers GetGuiResources and GetProcessHandleCount with 0:
-// kernel handles are small multiples of 4, and a GDI handle's low word alone names its entry in
-// the GDI handle table (as on Windows).
-ProcessCounts CountsNow()
-{
-  ProcessCounts c;
-  DWORD flags;
-  for (UINT_PTR h = 4; h < 0x10000; h += 4)
-    c.handles += GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags) ? 1 : 0;
-  for (UINT_PTR h = 1; h < 0x10000; ++h)
-    c.gdiObjects += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0 ? 1 : 0;
-  EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&c.windows));
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    c.threads += entry.th32OwnerProcessID == GetCurrentProcessId();
-  CloseHandle(snapshot);
-  return c;
 }
 
 TEST(IGraphicsWinLifetime, ProbedCountsSeeNewObjects)

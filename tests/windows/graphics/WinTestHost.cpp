@@ -2,6 +2,8 @@
 
 #include "graphics/windows/WinUTF.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 
 namespace igraphics::test
@@ -120,6 +122,39 @@ SIZE ClientSize(HWND window)
   RECT r;
   GetClientRect(window, &r);
   return {r.right, r.bottom};
+}
+
+namespace
+{
+BOOL CALLBACK CountOwnWindow(HWND w, LPARAM count)
+{
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == GetCurrentProcessId())
+  {
+    ++*reinterpret_cast<int*>(count);
+    EnumChildWindows(w, CountOwnWindow, count);
+  }
+  return TRUE;
+}
+} // namespace
+
+ProcessCounts CountsNow()
+{
+  ProcessCounts c;
+  DWORD flags;
+  for (UINT_PTR h = 4; h < 0x10000; h += 4)
+    c.handles += GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags) ? 1 : 0;
+  for (UINT_PTR h = 1; h < 0x10000; ++h)
+    c.gdiObjects += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0 ? 1 : 0;
+  EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&c.windows));
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    c.threads += entry.th32OwnerProcessID == GetCurrentProcessId();
+  CloseHandle(snapshot);
+  return c;
 }
 
 // --- dialogs --------------------------------------------------------------------------------------

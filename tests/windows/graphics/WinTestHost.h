@@ -56,6 +56,18 @@ void Scribble(HWND window, const RECT& r, COLORREF colour);
 SIZE WindowSize(HWND window);
 SIZE ClientSize(HWND window);
 
+// What the process holds, counted by probing since Wine answers GetGuiResources and
+// GetProcessHandleCount with 0: kernel handles are small multiples of 4, and a GDI handle's low
+// word alone names its entry in the GDI handle table (as on Windows).
+struct ProcessCounts
+{
+  int handles = 0;
+  int gdiObjects = 0;
+  int windows = 0; // this process's windows, children included
+  int threads = 0;
+};
+ProcessCounts CountsNow();
+
 // A modal dialog of this process as the helper thread found it.
 struct SeenDialog
 {
