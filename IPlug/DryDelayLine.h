@@ -15,7 +15,7 @@ public:
   // Allocates: call outside the audio thread's block processing. Clears the history.
   void Resize(int length);
 
-  // Audio thread. For each frame and each channel j below min(inputs, outputs, nChans):
+  // [audio] For each frame and each channel j below min(inputs, outputs, nChans):
   // outputs[j] takes the sample from `length` frames ago and inputs[j] is stored in its
   // place. Other outputs are not touched. Length 0 copies straight through.
   void Process(const double* const* inputs, double* const* outputs, int nChans, int nFrames);

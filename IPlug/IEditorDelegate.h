@@ -45,91 +45,93 @@ public:
 
   // Editor lifetime ---------------------------------------------------------------------
 
-  // UI thread. Default: OnEditorOpened(), returns no view.
+  // [ui] Default: OnEditorOpened(), returns no view.
   virtual void* OpenEditorView(void* parent);
-  // UI thread. Default: OnEditorClosed().
+  // [ui] Default: OnEditorClosed().
   virtual void CloseEditorView();
-  // UI thread; the host resized its view to width x height pixels.
+  // [ui] The host resized its view to width x height pixels.
   virtual void OnHostViewResized(int width, int height);
-  // UI thread. Default: sends every parameter's value to the editor.
+  // [ui] Default: sends every parameter's value to the editor.
   virtual void OnEditorOpened();
-  // UI thread; called before the editor is destroyed.
+  // [ui] Called before the editor is destroyed.
   virtual void OnEditorClosed() {}
 
   // Parameter changes -----------------------------------------------------------------------
 
-  // Thread of the change (host, UI or state restore): the plug-in's per-parameter hook.
+  // [any] On the thread of the change (host, UI or state restore): the plug-in's per-parameter hook;
+  // default does nothing.
   virtual void OnParamChange(int /*paramIdx*/) {}
-  // Thread of the change. Traces the change, then calls OnParamChange(paramIdx).
+  // [any] On the thread of the change. Traces the change, then calls OnParamChange(paramIdx).
   virtual void OnParamChange(int paramIdx, EParamSource source, int sampleOffset = -1);
-  // Thread of the change; after the editor was told of a change.
+  // [any] On the thread of the change, after the editor was told of a change. Default does
+  // nothing.
   virtual void OnParamChangeForEditor(int /*paramIdx*/, EParamSource /*source*/) {}
-  // Thread of the change. For each parameter in index order: OnParamChange(i, source, -1),
+  // [any] On the thread of the change. For each parameter in index order: OnParamChange(i, source, -1),
   // then OnParamChangeForEditor(i, source).
   virtual void OnAllParamsChanged(EParamSource source);
-  // UI thread.
+  // [ui]
   virtual void OnMidiEventForEditor(const IMidiEvent& /*msg*/) {}
-  // UI thread.
+  // [ui]
   virtual void OnSysExForEditor(const ISysEx& /*msg*/) {}
-  // Any thread. Default: not handled (false).
+  // [any] Default: not handled (false).
   virtual bool OnArbitraryMessage(int /*msgTag*/, int /*ctrlTag*/, int /*dataSize*/, const void* /*data*/)
   {
     return false;
   }
-  // Thread of the restore. Default: sends every parameter's value to the editor.
+  // [any] On the thread of the restore. Default: sends every parameter's value to the editor.
   virtual void OnStateRestored();
 
   // Plug-in -> editor ---------------------------------------------------------------------
 
-  // UI thread. Default: not handled (false).
+  // [ui] Default: not handled (false).
   virtual bool ForwardKeyDown(const igraphics::IKeyPress& /*key*/) { return false; }
-  // UI thread. Default: not handled (false).
+  // [ui] Default: not handled (false).
   virtual bool ForwardKeyUp(const igraphics::IKeyPress& /*key*/) { return false; }
-  // UI thread; sets the first value of the control with this tag.
+  // [ui] Sets the first value of the control with this tag.
   virtual void SendValueToControl(int /*ctrlTag*/, double /*normalizedValue*/) {}
-  // UI thread; hands a message to the control with this tag.
+  // [ui] Hands a message to the control with this tag.
   virtual void SendMessageToControl(int /*ctrlTag*/, int /*msgTag*/, int /*dataSize*/, const void* /*data*/) {}
-  // Any thread. Default: OnArbitraryMessage(msgTag, -1, dataSize, data).
+  // [any] Default: OnArbitraryMessage(msgTag, -1, dataSize, data).
   virtual void SendMessageToPlugin(int msgTag, int dataSize, const void* data);
-  // UI thread. Default: OnMidiEventForEditor(msg).
+  // [ui] Default: OnMidiEventForEditor(msg).
   virtual void SendMidiToEditor(const IMidiEvent& msg);
-  // UI thread. Default: OnSysExForEditor(msg).
+  // [ui] Default: OnSysExForEditor(msg).
   virtual void SendSysExToEditor(const ISysEx& msg);
-  // UI thread; value in the parameter's own units unless normalized. Default (no editor to
+  // [ui] Value in the parameter's own units unless normalized. Default (no editor to
   // update): OnParamChangeForEditor(paramIdx, kDelegate).
   virtual void SendParamValueToEditor(int paramIdx, double value, bool normalized = false);
 
   // Editor -> plug-in ---------------------------------------------------------------------
 
-  // UI thread; a drag of the parameter begins.
+  // [ui] A drag of the parameter begins.
   virtual void BeginParamGesture(int /*paramIdx*/) {}
-  // UI thread. Default: sets the parameter, then OnParamChangeForEditor(paramIdx, kUI).
+  // [ui] Default: sets the parameter, then OnParamChangeForEditor(paramIdx, kUI).
   virtual void SetParamFromEditor(int paramIdx, double normalizedValue);
-  // UI thread; the drag ends.
+  // [ui] The drag ends.
   virtual void EndParamGesture(int /*paramIdx*/) {}
-  // UI thread; the editor asks for a new window size. Default: refused (false).
+  // [ui] The editor asks for a new window size. Default: refused (false).
   virtual bool ResizeFromEditor(int /*width*/, int /*height*/, bool /*needsPlatformResize*/) { return false; }
-  // UI thread. Default: QueueMidiFromEditor(msg).
+  // [ui] Default: QueueMidiFromEditor(msg).
   virtual void SendMidiFromEditor(const IMidiEvent& msg) { QueueMidiFromEditor(msg); }
-  // UI thread. Default: QueueSysExFromEditor(msg).
+  // [ui] Default: QueueSysExFromEditor(msg).
   virtual void SendSysExFromEditor(const ISysEx& msg) { QueueSysExFromEditor(msg); }
-  // UI thread.
+  // [ui]
   virtual void SendMessageFromEditor(int /*msgTag*/, int /*ctrlTag*/, int /*dataSize*/, const void* /*data*/) {}
-  // UI thread; hands MIDI towards the audio thread.
+  // [ui] Hands MIDI towards the audio thread.
   virtual void QueueMidiFromEditor(const IMidiEvent& /*msg*/) {}
-  // UI thread; hands system-exclusive data towards the audio thread.
+  // [ui] Hands system-exclusive data towards the audio thread.
   virtual void QueueSysExFromEditor(const ISysEx& /*msg*/) {}
 
   // Editor size and state -----------------------------------------------------------------
 
-  // Any thread. True when both lie within the limits; otherwise clamps each into
+  // [any] True when both lie within the limits; otherwise clamps each into
   // [minimum, maximum] and returns false.
   virtual bool ClampEditorSize(int& width, int& height) const;
-  // UI thread. Default: nothing to write (true).
+  // [ui] Default: nothing to write (true).
   virtual bool WriteEditorState(IByteChunk& /*chunk*/) { return true; }
-  // UI thread. Default: nothing to read (startPos).
+  // [ui] Default: nothing to read (startPos).
   virtual int ReadEditorState(const IByteChunk& /*chunk*/, int startPos) { return startPos; }
-  // UI thread; the monitor's scale changed.
+  // [ui] The monitor's scale changed.
   virtual void ApplyScreenScale(float /*scale*/) {}
 
   // Parameters ----------------------------------------------------------------------------

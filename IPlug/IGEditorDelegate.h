@@ -22,13 +22,13 @@ public:
   // Closes an open editor.
   ~IGEditorDelegate() override;
 
-  // UI thread. Closes any open editor, builds a context (resized to the size and zoom remembered
+  // [ui] Closes any open editor, builds a context (resized to the size and zoom remembered
   // at the last close, if any) and opens its window in parent. Returns the platform view or null.
   void* OpenEditorView(void* parent) override;
-  // UI thread. OnEditorClosed, then remembers the context's size and zoom and destroys it.
+  // [ui] OnEditorClosed, then remembers the context's size and zoom and destroys it.
   // Safe to call again while a close is in progress.
   void CloseEditorView() override;
-  // UI thread. Resizes the context to the host's pixels divided by the monitor scale, zoom 1.0,
+  // [ui] Resizes the context to the host's pixels divided by the monitor scale, zoom 1.0,
   // leaving the platform window alone.
   void OnHostViewResized(int width, int height) override;
   bool ForwardKeyDown(const igraphics::IKeyPress& key) override;
@@ -47,9 +47,9 @@ public:
   int ReadEditorState(const IByteChunk& chunk, int startPos) override;
   void ApplyScreenScale(float scale) override;
 
-  // UI thread. Default: the make-graphics function's result, null when none is set.
+  // [ui] Default: the make-graphics function's result, null when none is set.
   virtual igraphics::IGraphics* BuildGraphicsContext();
-  // UI thread. Default: runs the layout function, if set.
+  // [ui] Default: runs the layout function, if set.
   virtual void ArrangeEditor(igraphics::IGraphics* graphics);
 
   void SetMakeGraphicsFunc(MakeGraphicsFunc func) { mMakeGraphicsFunc = std::move(func); }

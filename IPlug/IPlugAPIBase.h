@@ -37,44 +37,44 @@ public:
 
   // Editor -> plug-in, adapter forms --------------------------------------------------------
 
-  // UI thread. Forwards to HostBeginGesture.
+  // [ui] Forwards to HostBeginGesture.
   void BeginParamGesture(int paramIdx) override;
-  // UI thread. Sets the parameter, tells the host, calls OnParamChange(paramIdx, kUI), sets the
+  // [ui] Sets the parameter, tells the host, calls OnParamChange(paramIdx, kUI), sets the
   // parameter again and calls OnParamChangeForEditor(paramIdx, kUI).
   void SetParamFromEditor(int paramIdx, double normalizedValue) override;
-  // UI thread. Forwards to HostEndGesture.
+  // [ui] Forwards to HostEndGesture.
   void EndParamGesture(int paramIdx) override;
-  // UI thread. ResizeEditorWindow when the platform window must change, else true.
+  // [ui] ResizeEditorWindow when the platform window must change, else true.
   bool ResizeFromEditor(int width, int height, bool needsPlatformResize) override;
-  // UI thread. OnArbitraryMessage.
+  // [ui] OnArbitraryMessage.
   void SendMessageFromEditor(int msgTag, int ctrlTag, int dataSize, const void* data) override;
-  // UI thread. Onto the MIDI queue towards the audio thread (dropped when full).
+  // [ui] Onto the MIDI queue towards the audio thread (dropped when full).
   void QueueMidiFromEditor(const IMidiEvent& msg) override;
-  // UI thread. Onto the system-exclusive queue towards the audio thread (dropped when full).
+  // [ui] Onto the system-exclusive queue towards the audio thread (dropped when full).
   void QueueSysExFromEditor(const ISysEx& msg) override;
 
   // Host side ---------------------------------------------------------------------------
 
-  // Thread of the caller. Tells the host every parameter's normalised value.
+  // [any] On the caller's thread. Tells the host every parameter's normalised value.
   void InformHostOfAllParams();
-  // Thread of the chunk call. True when every stored value (from startPos, one 64-bit float per
+  // [host] On the chunk call's thread. True when every stored value (from startPos, one 64-bit float per
   // parameter) equals the current value to within 0.00001 after both were cut to 32-bit floats.
   // A chunk too short for all parameters is not equal.
   bool StateEquals(const IByteChunk& chunk, int startPos) const;
-  // Host update thread. Converts a normalised value to the parameter's units and queues it for
+  // [host] Converts a normalised value to the parameter's units and queues it for
   // the editor; dropped when 512 updates already wait.
   void QueueParamValueForEditor(int paramIdx, double value, bool normalized);
   // Records, classifies and traces the host, then calls OnHostRecognised.
   void SetHost(const char* name, int version);
 
-  // Audio thread: MIDI and system-exclusive messages for the editor (dropped when full), and
+  // [audio] MIDI and system-exclusive messages for the editor (dropped when full), and
   // those the editor sent (false when none wait).
   bool QueueMidiForEditor(const IMidiEvent& msg) { return mMidiForEditor.Push(msg); }
   bool QueueSysExForEditor(const ISysEx& msg) { return mSysExForEditor.Push(msg); }
   bool PopMidiFromEditor(IMidiEvent& msg) { return mMidiFromEditor.Pop(msg); }
   bool PopSysExFromEditor(ISysEx& msg) { return mSysExFromEditor.Pop(msg); }
 
-  // UI thread, every 20 ms while the timer runs: when the plug-in has an editor, delivers the
+  // [ui] Every 20 ms while the timer runs: when the plug-in has an editor, delivers the
   // queued parameter values, then MIDI, then system-exclusive messages to it; always ends with
   // OnIdleTick.
   void OnTimer();
@@ -86,26 +86,26 @@ public:
 
   // Hooks ---------------------------------------------------------------------------------
 
-  // Thread of SetHost. Default does nothing.
+  // [host] On the thread that called SetHost. Default does nothing.
   virtual void OnHostRecognised() {}
-  // UI thread. The open editor's context.
+  // [ui] The open editor's context.
   virtual igraphics::IGraphics* GetEditorViewInterface() { return GetUI(); }
-  // UI thread, after every timer tick's deliveries. Default does nothing.
+  // [ui] After every timer tick's deliveries. Default does nothing.
   virtual void OnIdleTick() {}
-  // Thread of the host's bypass request. Default does nothing.
+  // [audio] The adapter sees the host's bypass request in its render call. Default does nothing.
   virtual void OnBypassChanged(bool /*bypassed*/) {}
-  // Audio thread. True when the plug-in renders its own bypass; default false.
+  // [audio] True when the plug-in renders its own bypass; default false.
   virtual bool HandlesBypassItself() const { return false; }
-  // UI thread. The name of the host's track, when the adapter knows it; default leaves out
+  // [ui] The name of the host's track, when the adapter knows it; default leaves out
   // untouched.
   virtual void CopyTrackName(char* /*out*/, int /*outSize*/) {}
-  // UI thread. Asks the host to resize the editor window; the adapter implements it. Default:
+  // [ui] Asks the host to resize the editor window; the adapter implements it. Default:
   // refused (false).
   virtual bool ResizeEditorWindow(int /*width*/, int /*height*/) { return false; }
-  // UI thread. The host hears that a drag begins / ends; the adapter implements them.
+  // [ui] The host hears that a drag begins / ends; the adapter implements them.
   virtual void HostBeginGesture(int /*paramIdx*/) {}
   virtual void HostEndGesture(int /*paramIdx*/) {}
-  // Thread of the caller. The host hears a new normalised value; the adapter implements it.
+  // [any] On the caller's thread. The host hears a new normalised value; the adapter implements it.
   virtual void HostSetParamNormalized(int /*paramIdx*/, double /*normalizedValue*/) {}
 
   // Identity ------------------------------------------------------------------------------

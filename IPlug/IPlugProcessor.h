@@ -47,37 +47,37 @@ public:
 
   // Hooks, in slot order -------------------------------------------------------------------
 
-  // audio thread. Renders nFrames samples from inputs into outputs (one pointer per
+  // [audio] Renders nFrames samples from inputs into outputs (one pointer per
   // channel, NChannels(dir) each; unconnected inputs hold zeros). Default: copies input i
   // to output i for the channels both sides have and zero-fills the other outputs.
   virtual void RenderBlock(double** inputs, double** outputs, int nFrames);
-  // audio thread. Called by the host adapter for a block rendered while bypassed; default
+  // [audio] Called by the host adapter for a block rendered while bypassed; default
   // does nothing.
   virtual void OnBypassedRender(double** inputs, int nFrames);
-  // audio thread. An incoming MIDI message; default passes it on to EmitMidiEvent.
+  // [audio] An incoming MIDI message; default passes it on to EmitMidiEvent.
   virtual void OnMidiEvent(const IMidiEvent& msg);
-  // audio thread. An incoming system-exclusive message; nothing in this system delivers
+  // [audio] An incoming system-exclusive message; nothing in this system delivers
   // one, default does nothing.
   virtual void OnSysExEvent(const ISysEx& msg);
-  // audio thread. Sample rate or block size changed; default does nothing.
+  // [audio] Sample rate or block size changed; default does nothing.
   virtual void OnProcessReset();
-  // audio thread. Processing is about to start (true) or has stopped (false); nothing in
+  // [audio] Processing is about to start (true) or has stopped (false); nothing in
   // this system calls it, default does nothing.
   virtual void OnActivate(bool active);
-  // audio thread. Sends one MIDI message to the host; the host adapter implements it.
+  // [audio] Sends one MIDI message to the host; the host adapter implements it.
   virtual bool EmitMidiEvent(const IMidiEvent& msg) = 0;
-  // audio thread. EmitMidiEvent for each message in order; true when all succeeded (and
+  // [audio] EmitMidiEvent for each message in order; true when all succeeded (and
   // for an empty list).
   virtual bool EmitMidiEvents(std::span<const IMidiEvent> msgs);
-  // audio thread. Sends a system-exclusive message to the host; default returns false.
+  // [audio] Sends a system-exclusive message to the host; default returns false.
   virtual bool EmitSysEx(const ISysEx& msg);
-  // any thread. Name of a bus for hosts: inputs "Input", "Main"/"Aux" or "Input <i>",
+  // [any] Name of a bus for hosts: inputs "Input", "Main"/"Aux" or "Input <i>",
   // outputs "Output" or "Output <i>"; at most 31 characters.
   virtual void BusDisplayName(ERoute dir, int busIdx, int nBuses, std::string& out) const;
-  // audio thread (between blocks: allocates). Stores the latency in samples and resizes and
+  // [audio] Between blocks only (allocates). Stores the latency in samples and resizes and
   // clears the dry delay line. The host adapter overrides it to tell the host first.
   virtual void ChangeLatency(int samples);
-  // any thread. Stores the tail length in samples.
+  // [any] Stores the tail length in samples.
   virtual void ChangeTailLength(int samples);
 
   // Channel layouts -------------------------------------------------------------------------

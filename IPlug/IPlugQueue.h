@@ -22,7 +22,7 @@ public:
   IPlugQueue(const IPlugQueue&) = delete;
   IPlugQueue& operator=(const IPlugQueue&) = delete;
 
-  // producer thread; false when the ring was full and the entry was dropped
+  // [any] The producer's thread only; false when the ring was full and the entry was dropped
   bool Push(const T& value)
   {
     const size_t write = mWrite.load(std::memory_order_relaxed);
@@ -34,7 +34,7 @@ public:
     return true;
   }
 
-  // consumer thread; false when the ring was empty (value is then untouched)
+  // [any] The consumer's thread only; false when the ring was empty (value is then untouched)
   bool Pop(T& value)
   {
     const size_t read = mRead.load(std::memory_order_relaxed);

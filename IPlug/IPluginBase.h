@@ -29,9 +29,9 @@ public:
 
   // State ---------------------------------------------------------------------------------
 
-  // Thread of the host's chunk call. Default: SerializeParams(chunk).
+  // [host] On the host's chunk call. Default: SerializeParams(chunk).
   virtual bool SaveState(IByteChunk& chunk) const { return SerializeParams(chunk); }
-  // Thread of the host's chunk call. Default: UnserializeParams(chunk, startPos).
+  // [host] On the host's chunk call. Default: UnserializeParams(chunk, startPos).
   virtual int LoadState(const IByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
 
   // Appends every parameter's value; true when the chunk grew by 8 bytes per parameter.

@@ -31,10 +31,10 @@ public:
   ISender() : mQueue(QUEUE_SIZE + 1) {}
   virtual ~ISender() = default;
 
-  // audio thread; false when the entry was dropped
+  // [audio] False when the entry was dropped.
   bool PushData(const Data& data) { return mQueue.Push(data); }
 
-  // UI thread. Delivers every waiting entry, oldest first: PrepareDataForUI, then
+  // [ui] Delivers every waiting entry, oldest first: PrepareDataForUI, then
   // SendMessageToControl(tag, kUpdateMessage, sizeof(Data), &entry).
   void TransmitData(IEditorDelegate& dlg)
   {
@@ -46,7 +46,7 @@ public:
     }
   }
 
-  // UI thread; may change an entry just before delivery. Default leaves it as it is.
+  // [ui] May change an entry just before delivery. Default leaves it as it is.
   virtual void PrepareDataForUI(Data& /*data*/) {}
 
   size_t ElementsWaiting() const { return mQueue.ElementsAvailable(); }

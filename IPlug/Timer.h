@@ -22,7 +22,7 @@ public:
 
   // Stops the timer first.
   virtual ~Timer() = default;
-  // any thread; idempotent
+  // [any] Idempotent.
   virtual void Stop() = 0;
 };
 } // namespace iplug

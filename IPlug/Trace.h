@@ -19,7 +19,7 @@ extern std::atomic<int> sState;
 int DecideFromEnvironment();
 } // namespace trace_detail
 
-// any thread
+// [any]
 inline bool TraceEnabled()
 {
   int state = trace_detail::sState.load(std::memory_order_relaxed);

@@ -109,9 +109,9 @@ public:
   void HostSetParamNormalized(int paramIdx, double normalizedValue) override;
   bool ResizeEditorWindow(int width, int height) override;
 
-  // Audio thread. True (once) when the snapshot changed since the last call; lowers the flag.
+  // [audio] True (once) when the snapshot changed since the last call; lowers the flag.
   bool TakeSnapshotChange() { return mSnapshotChanged.exchange(0, std::memory_order_acq_rel) != 0; }
-  // Any thread. The snapshot; a copy taken while a change lands may mix old and new values for
+  // [any] The snapshot; a copy taken while a change lands may mix old and new values for
   // one block, and the change's flag makes the next block read it again.
   OrvaneParamSnapshot ReadSnapshot() const;
 
@@ -128,9 +128,9 @@ public:
   static void SetEditorHooks(EditorFactory factory, EditorLayout layout);
 
   // Resonator engine (OrvaneProcessing.cpp) ----------------------------------------------------
-  // audio thread: applies a pending snapshot, renders the voices, mixes, pushes the feedback.
+  // [audio] Applies a pending snapshot, renders the voices, mixes, pushes the feedback.
   void RenderBlock(double** inputs, double** outputs, int nFrames) override;
-  // audio thread (between blocks; allocates): sizes the work buffers to the block size, drops
+  // [audio] Between blocks only (allocates). Sizes the work buffers to the block size, drops
   // every voice, resets the analyser and applies the snapshot.
   void OnProcessReset() override;
   const OrvaneEngine& Engine() const { return mEngine; }
@@ -161,7 +161,7 @@ private:
   std::atomic<bool> mFreqBarStale{false};
   OrvaneHostListener* mHostListener = nullptr;
 
-  // audio thread
+  // [audio]
   void ApplyParamChanges();
   OrvaneEngine mEngine;
 

@@ -20,7 +20,7 @@ static_assert(offsetof(VoiceMessage, mVals) == 16);
 ActivityMessage MakeActivityMessage(bool anyVoiceRendered);
 VoiceMessage MakeVoiceMessage(const OrvaneEngine& engine);
 
-// audio thread: pushes one message of each kind; a queue with 64 waiting drops the new one.
+// [audio] Pushes one message of each kind; a queue with 64 waiting drops the new one.
 void PushFeedback(iplug::ISender<1, 64, float>& activity, iplug::ISender<8, 64, NoteCont>& voices,
                   const OrvaneEngine& engine, bool anyVoiceRendered);
 

@@ -41,9 +41,9 @@ struct Voice
   // Sets the resonance of all four filters.
   void SetResonance(double resonance);
 
-  // Runs the voice over n samples of inL/inR and adds its output to outL/outR. With the
+  // [audio] Runs the voice over n samples of inL/inR and adds its output to outL/outR. With the
   // half-rate flag the low-pass glide and retuning happen on the span's even samples (counted
-  // from 0 at inL[0]). Audio thread.
+  // from 0 at inL[0]).
   void Render(const VoiceRenderSettings& settings, const double* inL, const double* inR, double* outL, double* outR,
               int n);
 };

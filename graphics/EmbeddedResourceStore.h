@@ -21,7 +21,7 @@ struct EmbeddedResource
 
 // A resource store over a table generated at build time from resource files (see
 // orvane_embed_resources in graphics/EmbedResources.cmake). Types and names compare without
-// regard to ASCII case, as in a resource section. any thread
+// regard to ASCII case, as in a resource section. Any thread may use it.
 class EmbeddedResourceStore final : public IResourceStore
 {
 public:

@@ -12,7 +12,7 @@ namespace igraphics
 class PlatformFont
 {
 public:
-  // UI thread, all of them.
+  // [ui] Every member.
   virtual ~PlatformFont() = default;
   // The platform's own handle (an HFONT on Windows); default null (none).
   virtual void* GetDescriptor() { return nullptr; }

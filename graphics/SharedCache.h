@@ -15,7 +15,7 @@ namespace igraphics
 // editors. Each entry is keyed by (name, scale); the hash is 64-bit FNV-1a of "name-%.1fx".
 // Lookups and changes happen under Mutex(), held by the caller across a whole load. Contexts
 // Retain() the cache while they live; the last Release() destroys every entry.
-// any thread (under the lock)
+// Any thread may use it, under the lock.
 template <class T> class SharedCache
 {
 public:

@@ -13,7 +13,7 @@ namespace igraphics
 // new ARGB32 image surface: native-endian 0xAARRGGBB words, alpha premultiplied.
 // Returns null for anything else, for damaged or truncated data, and for images wider or
 // taller than cairo's 32767 pixels. The caller destroys the surface.
-// any thread
+// [any]
 cairo_surface_t* DecodeImage(const uint8_t* bytes, size_t size);
 
 // True when the lower-cased extension contains "png", "jpg" or "jpeg".

@@ -22,7 +22,7 @@ public:
   CairoTypeface& operator=(const CairoTypeface&) = delete;
 
   // Null when FreeType does not accept the bytes or the face index.
-  // any thread
+  // [any]
   static std::unique_ptr<CairoTypeface> Create(const uint8_t* bytes, size_t size, int faceIndex);
 
   cairo_font_face_t* FontFace() const { return mFace; }

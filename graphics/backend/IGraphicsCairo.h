@@ -50,28 +50,28 @@ public:
   IGraphicsCairo(iplug::IGEditorDelegate& dlg, int w, int h, int fps = 0, float scale = 1.f);
   ~IGraphicsCairo() override;
 
-  // UI thread. Sizes the pixel buffer (RebuildSurface).
+  // [ui] Sizes the pixel buffer (RebuildSurface).
   void OnSurfaceCreated() override { RebuildSurface(); }
-  // UI thread. Finishes the frame's drawing into the pixel buffer; a platform that shows a
+  // [ui] Finishes the frame's drawing into the pixel buffer; a platform that shows a
   // window calls this first and then copies PixelBuffer() to it.
   void FinishFrame() override;
 
-  // UI thread, all the drawing slots below. They draw into the current canvas (the top
+  // [ui] All the drawing slots below. They draw into the current canvas (the top
   // layer's, else the window's) and do nothing before the first RebuildSurface.
   // The bitmap's (srcX, srcY) in its editor units goes to dest's top-left, scaled by
   // 1 / (scale x draw scale), clipped to dest, nearest-pixel sampling, weight as alpha.
   void BlitImage(const IFramedBitmap& bitmap, const IBounds& dest, float srcX, float srcY,
                  const IBlendMode* blend) override;
-  // UI thread. One line of text through WriteText.
+  // [ui] One line of text through WriteText.
   void WriteTextLines(const ITextStyle& text, const char* str, const IBounds& bounds,
                       const IBlendMode* blend = nullptr) override;
   // Straight colour of a device pixel of the current canvas; transparent outside it.
   IRgba ReadPixel(int x, int y) override;
   // The current canvas (a cairo_t*).
   void* GetDrawContext() override { return mCanvas; }
-  // any thread
+  // [any]
   const char* GetDrawingAPIStr() override { return "CAIRO | CPU"; }
-  // any thread. True when the lower-cased extension contains "png", "jpg" or "jpeg".
+  // [any] True when the lower-cased extension contains "png", "jpg" or "jpeg".
   bool ExtensionSupported(const char* ext) override;
   // A rounded rectangle moved by the offset, in colour (128, 0, 0, 0) times the weight,
   // blurred by a Gaussian of sigma blur / 2 units that follows the canvas matrix.
@@ -103,16 +103,16 @@ public:
   void ShapeSetTransform(const IMatrix& t) override;
   void ClipTo(const IBounds& r) override;
 
-  // UI thread. A new pixel buffer of ceil(trunc(size x zoom) x screen scale) pixels.
+  // [ui] A new pixel buffer of ceil(trunc(size x zoom) x screen scale) pixels.
   void RebuildSurface() override;
 
-  // UI thread. PNG or JPEG bytes, a file or a stored resource, decoded to premultiplied pixels.
+  // [ui] PNG or JPEG bytes, a file or a stored resource, decoded to premultiplied pixels.
   std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* name, const void* data, int dataSize, int scale) override;
   std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* fileNameOrResource, int scale, EResourceLocation location,
                                            const char* ext) override;
   std::unique_ptr<APIBitmap> CreateAPIBitmap(int width, int height, float scale, double drawScale,
                                              bool cacheable) override;
-  // UI thread, under the font cache's lock, as is all text below.
+  // [ui] Under the font cache's lock, as is all text below.
   bool LoadAPIFont(const char* fontID, PlatformFont& font) override;
   // The font is sized unitsPerEm / (ascender - descender) x the style's size.
   float BackendTextExtent(const ITextStyle& text, const char* str, IBounds& bounds) override;

@@ -24,7 +24,7 @@ public:
   explicit DemoScene(int bitmapScale);
   ~DemoScene();
 
-  // UI thread. Attaches the scene's controls to g (backdrop first).
+  // [ui] Attaches the scene's controls to g (backdrop first).
   void Attach(IGraphics& g);
   // The rectangles of knobs i and j, for partial repaints.
   IBounds KnobBounds(int i) const;

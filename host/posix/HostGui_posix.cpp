@@ -1,11 +1,6 @@
-#include "host/HostGui.h"
+#include "host/HostGuiView.h"
 
-#include "aax/AAX_IEffectGUI.h"
-#include "aax/AAX_IViewContainer.h"
 #include "dll/native/HeadlessParentView.h"
-#include "host/AAXHostTool.h"
-#include "host/AAXPluginLibrary.h"
-#include "host/HostInstance.h"
 #include "host/PngFile.h"
 
 #include <algorithm>
@@ -21,7 +16,7 @@ namespace orvane::aaxhost
 namespace
 {
 // The host's view: the headless parent, the size the editor asked for, the last frame.
-class HeadlessViewContainer : public AAX_IViewContainer
+class HeadlessViewContainer : public HostGuiView
 {
 public:
   HeadlessViewContainer()
@@ -51,7 +46,24 @@ public:
     return AAX_SUCCESS;
   }
 
-  bool WritePNG(const std::string& path) const { return WritePngRGBA(path, mFrame.data(), mWidth, mHeight); }
+  void Wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void ReportClosed(std::ostream& out) override { out << "frames presented " << mFrames << "\n"; }
+  bool WriteScreenshot(const std::string& path, int& width, int& height, std::string& error) override
+  {
+    if (mFrame.empty())
+    {
+      error = "the editor drew nothing (no editor is installed in the library)";
+      return false;
+    }
+    if (!WritePngRGBA(path, mFrame.data(), mWidth, mHeight))
+    {
+      error = path + ": cannot be written";
+      return false;
+    }
+    width = mWidth;
+    height = mHeight;
+    return true;
+  }
 
   OrvaneHeadlessParentView mParent;
   std::vector<uint8_t> mFrame; // straight RGBA
@@ -63,50 +75,8 @@ public:
 };
 } // namespace
 
-int RunGui(const AAXPluginLibrary& library, const HostComponent& component, const GuiArgs& args, std::ostream& out,
-           std::ostream& err)
+std::unique_ptr<HostGuiView> MakeHostGuiView(int /*width*/, int /*height*/, std::string& /*error*/)
 {
-  HostInstance instance(library, component);
-  std::string error;
-  if (!instance.Create(48000.0, error))
-  {
-    err << "orvane-aaxhost: " << error << "\n";
-    return kAAXHostFailed;
-  }
-  std::unique_ptr<AAX_IEffectGUI> gui(library.CreateEffectGUI());
-  if (!gui || gui->Initialize(&instance) != AAX_SUCCESS)
-  {
-    err << "orvane-aaxhost: the library made no GUI object\n";
-    return kAAXHostFailed;
-  }
-  AAX_Point size;
-  gui->GetViewSize(&size);
-  out << "view size " << size.horz << "x" << size.vert << "\n";
-  HeadlessViewContainer view;
-  gui->SetViewContainer(&view);
-  for (int i = 0; i < args.mTicks; ++i)
-  {
-    gui->TimerWakeup();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  gui->SetViewContainer(nullptr);
-  gui->Uninitialize();
-  gui.reset();
-  out << "frames presented " << view.mFrames << "\n";
-  if (!args.mScreenshot.empty())
-  {
-    if (view.mFrame.empty())
-    {
-      err << "orvane-aaxhost: the editor drew nothing (no editor is installed in the library)\n";
-      return kAAXHostFailed;
-    }
-    if (!view.WritePNG(args.mScreenshot))
-    {
-      err << "orvane-aaxhost: " << args.mScreenshot << ": cannot be written\n";
-      return kAAXHostFailed;
-    }
-    out << "screenshot " << args.mScreenshot << " " << view.mWidth << "x" << view.mHeight << "\n";
-  }
-  return kAAXHostOk;
+  return std::make_unique<HeadlessViewContainer>();
 }
 } // namespace orvane::aaxhost

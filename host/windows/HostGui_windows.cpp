@@ -1,10 +1,5 @@
-#include "host/HostGui.h"
+#include "host/HostGuiView.h"
 
-#include "aax/AAX_IEffectGUI.h"
-#include "aax/AAX_IViewContainer.h"
-#include "host/AAXHostTool.h"
-#include "host/AAXPluginLibrary.h"
-#include "host/HostInstance.h"
 #include "host/PngFile.h"
 
 #include <windows.h>
@@ -17,7 +12,7 @@ namespace orvane::aaxhost
 namespace
 {
 // The host's view: a top-level window whose client area holds the editor.
-class WindowViewContainer : public AAX_IViewContainer
+class WindowViewContainer : public HostGuiView
 {
 public:
   WindowViewContainer(int width, int height)
@@ -49,8 +44,8 @@ public:
     return AAX_SUCCESS;
   }
 
-  // [ui] Pumps this thread's messages for ms milliseconds.
-  static void Pump(int ms)
+  // Pumps this thread's messages for ms milliseconds.
+  void Wait(int ms) override
   {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     MSG msg;
@@ -65,8 +60,22 @@ public:
     }
   }
 
+  void Capture() override { mCaptured = CopyClientArea(mFrame, mWidth, mHeight); }
+  bool WriteScreenshot(const std::string& path, int& width, int& height, std::string& error) override
+  {
+    if (!mCaptured || !WritePngRGBA(path, mFrame.data(), mWidth, mHeight))
+    {
+      error = path + ": cannot be written";
+      return false;
+    }
+    width = mWidth;
+    height = mHeight;
+    return true;
+  }
+
+private:
   // Copies the client area (with the editor's child window) into straight RGBA.
-  bool Capture(std::vector<uint8_t>& rgba, int& width, int& height) const
+  bool CopyClientArea(std::vector<uint8_t>& rgba, int& width, int& height) const
   {
     RECT client;
     if (!mWindow || !GetClientRect(mWindow, &client))
@@ -110,57 +119,22 @@ public:
     return ok;
   }
 
-private:
   HWND mWindow = nullptr;
+  std::vector<uint8_t> mFrame; // straight RGBA, kept by Capture
+  int mWidth = 0;
+  int mHeight = 0;
+  bool mCaptured = false;
 };
 } // namespace
 
-int RunGui(const AAXPluginLibrary& library, const HostComponent& component, const GuiArgs& args, std::ostream& out,
-           std::ostream& err)
+std::unique_ptr<HostGuiView> MakeHostGuiView(int width, int height, std::string& error)
 {
-  HostInstance instance(library, component);
-  std::string error;
-  if (!instance.Create(48000.0, error))
+  auto view = std::make_unique<WindowViewContainer>(width, height);
+  if (!view->GetPtr())
   {
-    err << "orvane-aaxhost: " << error << "\n";
-    return kAAXHostFailed;
+    error = "the host window cannot be made";
+    return nullptr;
   }
-  std::unique_ptr<AAX_IEffectGUI> gui(library.CreateEffectGUI());
-  if (!gui || gui->Initialize(&instance) != AAX_SUCCESS)
-  {
-    err << "orvane-aaxhost: the library made no GUI object\n";
-    return kAAXHostFailed;
-  }
-  AAX_Point size;
-  gui->GetViewSize(&size);
-  out << "view size " << size.horz << "x" << size.vert << "\n";
-  WindowViewContainer view(static_cast<int>(size.horz), static_cast<int>(size.vert));
-  if (!view.GetPtr())
-  {
-    err << "orvane-aaxhost: the host window cannot be made\n";
-    return kAAXHostFailed;
-  }
-  gui->SetViewContainer(&view);
-  for (int i = 0; i < args.mTicks; ++i)
-  {
-    gui->TimerWakeup();
-    WindowViewContainer::Pump(20);
-  }
-  std::vector<uint8_t> rgba;
-  int width = 0, height = 0;
-  const bool captured = !args.mScreenshot.empty() && view.Capture(rgba, width, height);
-  gui->SetViewContainer(nullptr);
-  gui->Uninitialize();
-  gui.reset();
-  if (!args.mScreenshot.empty())
-  {
-    if (!captured || !WritePngRGBA(args.mScreenshot, rgba.data(), width, height))
-    {
-      err << "orvane-aaxhost: " << args.mScreenshot << ": cannot be written\n";
-      return kAAXHostFailed;
-    }
-    out << "screenshot " << args.mScreenshot << " " << width << "x" << height << "\n";
-  }
-  return kAAXHostOk;
+  return view;
 }
 } // namespace orvane::aaxhost

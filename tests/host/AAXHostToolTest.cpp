@@ -5,6 +5,7 @@
 #include "host/HostDescription.h"
 #include "host/HostInstance.h"
 #include "host/WavFile.h"
+#include "tests/host/AAXHostRun.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <sstream>
 
 using namespace orvane::aaxhost;
+using orvane::aaxhost::test::RunTool;
+using orvane::aaxhost::test::ToolRun;
 
 namespace
 {
@@ -37,23 +40,6 @@ public:
 private:
   std::filesystem::path mPath;
 };
-
-struct ToolRun
-{
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args)
-{
-  std::ostringstream out, err;
-  ToolRun run;
-  run.code = RunAAXHost(args, kPlugin, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 void WriteText(const std::string& path, const std::string& text)
 {

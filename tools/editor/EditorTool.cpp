@@ -7,7 +7,6 @@
 #include "RenderSettings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -18,16 +17,6 @@ namespace orvane::editor
 namespace
 {
 constexpr const char* kTool = "orvane-editor: ";
-
-bool ParseFloat(const std::string& text, double& out)
-{
-  if (text.empty())
-    return false;
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return errno == 0 && end && *end == '\0' && std::isfinite(out);
-}
 
 int RunEvents(EditorSession& session, const EditorOptions& options, const EditorStreams& streams)
 {
@@ -107,7 +96,7 @@ EditorParseResult ParseEditorArguments(const std::vector<std::string>& args)
       double d = 0.0;
       if (!value(v))
         return false;
-      if (!ParseFloat(v, d) || d < 0.5 || d > 4.0)
+      if (!render::ParseDouble(v, d) || d < 0.5 || d > 4.0)
       {
         r.error = name + " expects a number from 0.5 to 4, got \"" + v + "\"";
         return false;
@@ -151,7 +140,7 @@ EditorParseResult ParseEditorArguments(const std::vector<std::string>& args)
     {
       double d = 0.0;
       ok = value(v);
-      if (ok && (!ParseFloat(v, d) || d < 0.0))
+      if (ok && (!render::ParseDouble(v, d) || d < 0.0))
       {
         r.error = "--at expects seconds (0 or more), got \"" + v + "\"";
         ok = false;

@@ -10,8 +10,6 @@
 
 namespace orvane::render
 {
-namespace
-{
 bool ParseInt(const std::string& text, long long& out)
 {
   if (text.empty())
@@ -32,6 +30,8 @@ bool ParseDouble(const std::string& text, double& out)
   return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
+namespace
+{
 // One option of the command line: its names, whether it takes a value, and what it does
 // with it (false and a message for a bad value).
 struct OptionSpec

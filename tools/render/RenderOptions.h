@@ -47,6 +47,11 @@ struct ParseResult
   std::string error; // non-empty when the arguments are bad
 };
 
+// An option's value read whole: a decimal integer / a finite decimal number. False for empty
+// text, trailing characters or a value out of range (out is then unspecified).
+bool ParseInt(const std::string& text, long long& out);
+bool ParseDouble(const std::string& text, double& out);
+
 // Parses argv[1..]; never exits or prints.
 ParseResult ParseRenderArguments(const std::vector<std::string>& args);
 

@@ -3,6 +3,7 @@
 #include "graphics/ISwitchControlBase.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 #include "tests/graphics/ParamDelegate.h"
+#include "tests/graphics/headless/MouseAt.h"
 
 #include <gtest/gtest.h>
 
@@ -105,16 +106,6 @@ public:
   bool mHandles = false;
   std::vector<std::string> mOffers;
 };
-
-IMouseState At(float x, float y, float dX = 0, float dY = 0)
-{
-  IMouseState p;
-  p.x = x;
-  p.y = y;
-  p.dX = dX;
-  p.dY = dY;
-  return p;
-}
 
 IMouseState RightAt(float x, float y)
 {

@@ -4,6 +4,7 @@
 #include "effect/Orvane.h"
 #include "graphics/IBKnobControl.h"
 #include "graphics/headless/IGraphicsHeadless.h"
+#include "tests/graphics/headless/MouseAt.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,12 @@ namespace orvane
 namespace
 {
 using namespace igraphics;
+using test::At;
 
 std::string ReadFile(const std::string& path)
 {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-IMouseState At(float x, float y, float dX = 0, float dY = 0)
-{
-  IMouseState p;
-  p.x = x;
-  p.y = y;
-  p.dX = dX;
-  p.dY = dY;
-  return p;
 }
 
 TEST(KnobToEngine, AKnobDragReachesTheParameterTheChangeHookAndTheNextBlock)

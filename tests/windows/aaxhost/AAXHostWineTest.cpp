@@ -2,6 +2,7 @@
 // its exports.
 #include "host/AAXHostTool.h"
 #include "host/WavFile.h"
+#include "tests/host/AAXHostRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,11 @@
 #include <unistd.h>
 
 using namespace orvane::aaxhost;
+using orvane::aaxhost::test::RunTool;
+using orvane::aaxhost::test::ToolRun;
 
 namespace
 {
-const std::string kPlugin = ORVANE_TEST_AAXPLUGIN;
-
-struct ToolRun
-{
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args)
-{
-  std::ostringstream out, err;
-  ToolRun run;
-  run.code = RunAAXHost(args, kPlugin, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
-
 // A private file name in the build tree's temporary folder.
 std::string TempPath(const std::string& name)
 {
