@@ -48,3 +48,31 @@ function(orvane_add_subsystem target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# Trees built with clang (scripts/test.sh passes CMAKE_CXX_COMPILER=clang++-22):
+#  - ORVANE_RTSAN: RealtimeSanitizer; functions marked [[clang::nonblocking]] (the validator's
+#    render entry) stop the run at any allocation, lock or blocking call made beneath them;
+#  - ORVANE_FUZZ: the libFuzzer targets of fuzz/, with AddressSanitizer and UBSan.
+option(ORVANE_RTSAN "Build with clang's RealtimeSanitizer (native, clang 20 or later)" OFF)
+option(ORVANE_FUZZ "Build the libFuzzer targets (native, clang)" OFF)
+set(ORVANE_VALIDATE_LEVEL 5 CACHE STRING "Level at which the test command runs orvane-validate")
+if(NOT WINELIB)
+  if(ORVANE_RTSAN)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "ORVANE_RTSAN needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-22)")
+    endif()
+    add_compile_options(-fsanitize=realtime -fno-omit-frame-pointer -Wno-function-effects)
+    add_link_options(-fsanitize=realtime)
+    # RealtimeSanitizer owns malloc: the allocation counter hooks operator new only.
+    add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_RTSAN=1)
+  endif()
+  if(ORVANE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "ORVANE_FUZZ needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-22)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_FUZZING=1)
+  endif()
+endif()
