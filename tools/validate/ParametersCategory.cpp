@@ -14,6 +14,10 @@ namespace orvane::validate
 {
 namespace
 {
+// How far (normalised) a continuous parameter's display may round: a display in whole hertz
+// on a frequency's power curve spans about 1/80 of the range near its bottom.
+constexpr double kDisplayStep = 1.0 / 32;
+
 // Renders 256-frame stereo blocks on its own thread until stopped, remembering the first
 // fault and counting blocks and allocations.
 class RenderThread
@@ -95,9 +99,10 @@ std::string CheckRoundTrip(PluginInstance& instance, const ParameterInfo& p, dou
   std::string again;
   instance.ValueToText(p.id, back, again);
   // Within one step: a stepped parameter reads back its position; a continuous one reads
-  // back a value that shows the same text (its display's own step).
+  // back a value that shows the same text and lies within kDisplayStep of the original.
   const bool stepped = p.steps >= 2 && p.steps < 128;
-  if ((stepped && std::fabs(back - Quantised(p, v)) > 1e-9) || again != text)
+  const double tolerance = stepped ? 1e-9 : kDisplayStep;
+  if (std::fabs(back - Quantised(p, v)) > tolerance || again != text)
     return Text(v) + " shows \"" + text + "\", which reads back as " + Text(back) + " (\"" + again + "\")";
   return {};
 }
