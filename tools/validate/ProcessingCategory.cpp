@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 
 namespace orvane::validate
 {
@@ -46,10 +48,55 @@ std::string RenderCase(PluginInstance& instance, double rate, int blockSize, int
   }
   return {};
 }
+// Input a host may pass on from a broken source: NaN, infinities, huge values and full-scale
+// DC among the test signal. The output must stay finite and normal.
+std::string HostileCase(PluginInstance& instance, double rate, int blockSize)
+{
+  const float kBad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), 1e30f,
+                        -std::numeric_limits<float>::max(),      1.f};
+  instance.Prepare(rate, 2, blockSize);
+  HostBuffers buffers(2, blockSize);
+  const long long total = static_cast<long long>(rate); // one second
+  for (long long pos = 0; pos < total; pos += blockSize)
+  {
+    const int n = static_cast<int>(std::min<long long>(blockSize, total - pos));
+    buffers.FillInputs(n, pos, rate, false);
+    for (int c = 0; c < 2; ++c)
+      for (int i = (pos * 7 + c) % 97; i < n; i += 97)
+        buffers.Input(c)[i] = kBad[(pos + i) % std::size(kBad)];
+    buffers.FillOutputsWithNaN();
+    instance.Render(buffers.Inputs(), buffers.Outputs(), n);
+    if (std::string fault = buffers.CheckOutputs(n); !fault.empty())
+      return fault + " of the block at frame " + std::to_string(pos);
+  }
+  return {};
+}
 } // namespace
 
 void RunProcessingCategory(CategoryContext& ctx)
 {
+  // One instance taken through every rate and layout in turn, as a host reconfigures it.
+  RunCase(ctx.report, "processing", "one instance through every rate and layout in turn",
+          [&]() -> std::string
+          {
+            auto instance = ctx.plugin.CreateInstance();
+            for (double rate : ctx.plan.rates)
+              for (int channels : ctx.plan.layouts)
+                if (std::string bad = RenderCase(*instance, rate, 512, channels, 0.25); !bad.empty())
+                  return std::to_string(static_cast<int>(rate)) + " Hz, " + std::to_string(channels) +
+                         " channel(s): " + bad;
+            return {};
+          });
+  for (int blockSize : {64, 4096})
+    RunCase(ctx.report, "processing",
+            "48000 Hz, " + std::to_string(blockSize) + "-frame blocks: NaN, infinite and huge input samples",
+            [&]
+            {
+              auto instance = ctx.plugin.CreateInstance();
+              return HostileCase(*instance, 48000, blockSize);
+            });
+
   for (double rate : ctx.plan.rates)
     for (int blockSize : ctx.plan.blockSizes)
       for (int channels : ctx.plan.layouts)

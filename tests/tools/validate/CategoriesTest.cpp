@@ -60,6 +60,7 @@ TEST(ValidateCategories, EachFaultFailsItsCategory)
       {kLeavesLastSampleUnwritten, "processing", "NaN (sample not written"},
       {kEmitsSubnormals, "processing", "subnormal"},
       {kNeverFallsSilent, "processing", "after the input fell silent"},
+      {kTrustsInput, "processing", "NaN, infinite and huge input samples -- "},
       {kFadeOneFrameLong, "bypass", "toward bypass, frame"},
       {kNoFade, "bypass", "toward bypass, frame 0"},
       {kBypassHalvesInput, "bypass", "bypassed, frame"},

@@ -33,6 +33,7 @@ enum FakeFault : unsigned
   kChunkCallsIgnoreIds = 1 << 10,
   kNoEditor = 1 << 11,
   kNoBypass = 1 << 12,
+  kTrustsInput = 1 << 13,
 };
 
 class FakeInstance : public PluginInstance
@@ -211,7 +212,10 @@ private:
       for (int j = 0; j < n; ++j)
       {
         double& s = mState[c];
-        s += a * (in[c][j] - s);
+        double x = in[c][j];
+        if (!Has(kTrustsInput))
+          x = std::isfinite(x) ? std::clamp(x, -1e6, 1e6) : 0.0;
+        s += a * (x - s);
         if (std::fabs(s) < 1e-30)
           s = 0.0;
         double y = gain * s;
