@@ -1,11 +1,10 @@
 // bypass: the host's bypass switch crossfades linearly over exactly floor(rate x 0.01)
 // frames, both ways, without a click, and bypassed output equals the input.
 //
-// Three instances get the same input: `ref` is never bypassed, `dut` is toggled, and
-// `shadow` renders exactly the blocks in which `dut` still processes (the host adapter skips
-// the effect only for blocks wholly bypassed). Toward bypass the processed signal is
-// ref's output, toward active it is shadow's, so every frame of a fade is checked against
-// (1 - w) x processed + w x dry.
+// Two instances get the same input: `dut` is toggled, and `shadow` renders exactly the blocks
+// in which `dut` still processes (the host adapter skips the effect only for blocks wholly
+// bypassed), so shadow's output is the processed signal dut fades from or to, and every frame
+// of a fade is checked against (1 - w) x processed + w x dry.
 #include "Categories.h"
 #include "HostBuffers.h"
 
@@ -34,11 +33,11 @@ class BypassRun
 {
 public:
   BypassRun(PluginUnderTest& plugin, const BypassCase& c)
-      : mCase(c), mFade(std::max(1, static_cast<int>(std::floor(c.rate * 0.01)))), mRef(plugin.CreateInstance()),
-        mDut(plugin.CreateInstance()), mShadow(plugin.CreateInstance()), mIn(kChannels, c.blockSize),
-        mRefOut(kChannels, c.blockSize), mDutOut(kChannels, c.blockSize), mShadowOut(kChannels, c.blockSize)
+      : mCase(c), mFade(std::max(1, static_cast<int>(std::floor(c.rate * 0.01)))), mDut(plugin.CreateInstance()),
+        mShadow(plugin.CreateInstance()), mIn(kChannels, c.blockSize), mDutOut(kChannels, c.blockSize),
+        mShadowOut(kChannels, c.blockSize)
   {
-    for (PluginInstance* i : {mRef.get(), mDut.get(), mShadow.get()})
+    for (PluginInstance* i : {mDut.get(), mShadow.get()})
       i->Prepare(c.rate, kChannels, c.blockSize);
   }
 
@@ -79,9 +78,8 @@ private:
   {
     const int n = mCase.blockSize;
     mIn.FillInputs(n, mFrames, mCase.rate, false);
-    for (HostBuffers* out : {&mRefOut, &mDutOut, &mShadowOut})
+    for (HostBuffers* out : {&mDutOut, &mShadowOut})
       out->FillOutputsWithNaN();
-    mRef->Render(mIn.Inputs(), mRefOut.Outputs(), n);
     mDut->Render(mIn.Inputs(), mDutOut.Outputs(), n);
     if (phase != kBypassed)
       mShadow->Render(mIn.Inputs(), mShadowOut.Outputs(), n);
@@ -93,7 +91,7 @@ private:
     {
       const float* dry = mIn.Input(c);
       const float* out = mDutOut.Output(c);
-      const float* processed = phase == kToActive || phase == kActive ? mShadowOut.Output(c) : mRefOut.Output(c);
+      const float* processed = mShadowOut.Output(c);
       for (int j = 0; j < n; ++j)
       {
         const long long p = mPos + j;
@@ -115,8 +113,9 @@ private:
         const double tolerance = phase == kToBypass || phase == kToActive ? 1e-6 + 1e-6 * std::fabs(expected) : 0.0;
         if (std::fabs(out[j] - expected) > tolerance)
         {
-          char text[160];
-          std::snprintf(text, sizeof text, ": %.9g where %.9g was due (fade of %d frames)", out[j], expected, mFade);
+          char text[200];
+          std::snprintf(text, sizeof text, ": %.9g where %.9g was due (processed %.9g, dry %.9g; fade of %d frames)",
+                        out[j], expected, processed[j], dry[j], mFade);
           return Frame(name, p, c) + text;
         }
       }
@@ -127,8 +126,8 @@ private:
 
   BypassCase mCase;
   int mFade;
-  std::unique_ptr<PluginInstance> mRef, mDut, mShadow;
-  HostBuffers mIn, mRefOut, mDutOut, mShadowOut;
+  std::unique_ptr<PluginInstance> mDut, mShadow;
+  HostBuffers mIn, mDutOut, mShadowOut;
   long long mFrames = 0;
   long long mPos = 0;
 };
