@@ -26,14 +26,14 @@ void IBitmapBase::PaintFrame(IGraphics& g)
 
 void IBitmapBase::ReloadAtPixelScale(IGraphics& g)
 {
+  if (mBitmap.ResourceName().empty())
+    return;
   const int scale = static_cast<int>(std::ceil(g.ZoomFactor() * g.ScreenScale()));
   mBitmap = g.LoadFramedBitmap(mBitmap.ResourceName().c_str(), mBitmap.N(), mBitmap.FramesSideBySide(), scale);
 }
 
 IBitmapControl::IBitmapControl(float x, float y, const IFramedBitmap& bitmap, int paramIdx, int blendKind)
-    : IControl(IBounds(x, y, x + static_cast<float>(bitmap.FrameWidth()), y + static_cast<float>(bitmap.FrameHeight())),
-               paramIdx),
-      IBitmapBase(bitmap)
+    : IControl(FrameBounds(x, y, bitmap), paramIdx), IBitmapBase(bitmap)
 {
   mBlend = IBlendMode(blendKind, 1.f);
   AttachIControl(this);
@@ -41,7 +41,7 @@ IBitmapControl::IBitmapControl(float x, float y, const IFramedBitmap& bitmap, in
 
 void IBitmapControl::OnZoomChanged()
 {
-  if (mGraphics && !mBitmap.ResourceName().empty())
+  if (mGraphics)
     ReloadAtPixelScale(*mGraphics);
 }
 

@@ -11,13 +11,20 @@ namespace igraphics
 class IBitmapBase
 {
 public:
-  IBitmapBase(const IFramedBitmap& bitmap) : mBitmap(bitmap) {}
+  explicit IBitmapBase(const IFramedBitmap& bitmap) : mBitmap(bitmap) {}
   virtual ~IBitmapBase() = default;
+
+  // The rectangle of one frame of bitmap with its top-left at (x, y).
+  static IBounds FrameBounds(float x, float y, const IFramedBitmap& bitmap)
+  {
+    return {x, y, x + static_cast<float>(bitmap.FrameWidth()), y + static_cast<float>(bitmap.FrameHeight())};
+  }
 
   // Frame 1 for fewer than 2 frames, else int(value x (N - 1) + 0.5) + 1 clamped to [1, N], drawn
   // centred in the control's drawing rectangle.
   void PaintFrame(IGraphics& g);
-  // Reloads the bitmap by its resource name at ceil(draw scale x screen scale).
+  // Reloads the bitmap by its resource name at ceil(draw scale x screen scale); nothing for a
+  // bitmap that has no resource name.
   void ReloadAtPixelScale(IGraphics& g);
   const IFramedBitmap& GetBitmap() const { return mBitmap; }
 
@@ -35,9 +42,9 @@ public:
   // Bounds: (x, y) plus the bitmap's frame size; blend (blendKind, 1.0).
   IBitmapControl(float x, float y, const IFramedBitmap& bitmap, int paramIdx = -1, int blendKind = kBlendSrcOver);
 
-  // UI thread. Draws the frame; nothing when the bitmap did not load.
+  // [ui] Draws the frame; nothing when the bitmap did not load.
   void Paint(IGraphics& g) override { PaintFrame(g); }
-  // UI thread. Reloads the bitmap for the new pixel scale.
+  // [ui] Reloads the bitmap for the new pixel scale.
   void OnZoomChanged() override;
 };
 

@@ -25,7 +25,7 @@ SharedCache<ISVG>& IGraphics::SVGCache()
 }
 
 IGraphics::IGraphics(iplug::IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-    : mWidth(w), mHeight(h), mFPS(fps), mDrawScale(scale), mDelegate(&dlg)
+    : mDelegate(&dlg), mWidth(w), mHeight(h), mFPS(fps), mDrawScale(scale)
 {
   // Lock order: bitmap cache, then vector cache.
   std::lock_guard bitmapLock(BitmapCache().Mutex());
@@ -147,7 +147,7 @@ int IGraphics::ControlIndex(const IControl* control) const
 void IGraphics::VisitAllControls(const IControlFunction& f)
 {
   VisitListedControls(f);
-  for (IControl* c : {mPerfDisplay.get(), mCornerResizer.get(), mTextEntryControl.get(), mPopupControl.get()})
+  for (IControl* c : {mPerfDisplay.get(), mCornerResizer.get()})
     if (c)
       f(*c);
   for (auto& c : mFurtherControls)
@@ -186,14 +186,24 @@ void IGraphics::DropAllControls()
   mMouseOverIdx = -1;
   mInTextEntry = nullptr;
   mInPopupMenu = nullptr;
-  mPopupControl.reset();
-  mTextEntryControl.reset();
   mCornerResizer.reset();
   mPerfDisplay.reset();
   mFurtherControls.clear();
   mCtrlTags.clear();
   while (!mControls.empty())
     mControls.pop_back();
+}
+
+bool IGraphics::RemoveControl(IControl* control)
+{
+  const int idx = ControlIndex(control);
+  if (idx < 0)
+    return false;
+  ForgetControl(control);
+  for (auto it = mCtrlTags.begin(); it != mCtrlTags.end();)
+    it = it->second == control ? mCtrlTags.erase(it) : std::next(it);
+  mControls.erase(mControls.begin() + idx);
+  return true;
 }
 
 void IGraphics::SyncSiblingControls(IControl& source, int valueSlot)
@@ -386,40 +396,6 @@ void IGraphics::PaintControl(IControl& control, const IBounds& bounds, float sca
   control.Paint(*this);
   control.PaintHostHighlight(*this);
   FinishRegion(clip);
-}
-
-// --- captures and pointer ---------------------------------------------------------------------------
-
-void IGraphics::ReleaseCapturedControls()
-{
-  mCapturedMap.clear();
-}
-
-void IGraphics::SetCapturedControl(std::int64_t touchID, IControl* control)
-{
-  if (control)
-    mCapturedMap[touchID] = control;
-  else
-    mCapturedMap.erase(touchID);
-}
-
-bool IGraphics::ControlIsCaptured(const IControl* control) const
-{
-  return std::any_of(mCapturedMap.begin(), mCapturedMap.end(), [&](const auto& e) { return e.second == control; });
-}
-
-void IGraphics::SetPointerHidden(bool hide, bool /*lock*/)
-{
-  if (hide && !mCursorHidden)
-    GetPointerPosition(mHiddenCursorX, mHiddenCursorY);
-  mCursorHidden = hide;
-}
-
-int IGraphics::SetPointerShape(int kind)
-{
-  const int previous = mCursorKind;
-  mCursorKind = kind;
-  return previous;
 }
 
 // --- path transform --------------------------------------------------------------------------------

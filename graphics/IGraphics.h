@@ -4,6 +4,7 @@
 #include "graphics/IBlendMode.h"
 #include "graphics/IBounds.h"
 #include "graphics/IFramedBitmap.h"
+#include "graphics/IHostViewContainer.h"
 #include "graphics/ILayer.h"
 #include "graphics/IMatrix.h"
 #include "graphics/IMouse.h"
@@ -33,7 +34,7 @@ namespace igraphics
 
 class IControl;
 
-// A vector image. This editor draws none: the vector slots accept it and draw nothing.
+// A vector image. This editor draws none: the vector operations accept it and draw nothing.
 struct ISVG
 {
   void* mImage = nullptr;
@@ -110,18 +111,18 @@ enum ETypefaceStyle : int
 //
 // Three layers fill it in:
 //  - this class: the control list, dirty regions, sizing, the transform stack, resources, and
-//    every shape primitive (slots 9-32, 43-44) built on the path primitives;
+//    every shape primitive built on the path primitives, input dispatch and prompts;
 //  - the drawing backend (derives from IGraphics) MUST implement the pure virtuals marked
 //    "backend": BlitImage, ReadPixel, GetDrawContext, GetDrawingAPIStr, ExtensionSupported,
 //    UpdateLayer, ShapeReset, ShapeClose, ShapeArc, ShapeMoveTo, ShapeLineTo, ShapeCubicTo,
 //    ShapeQuadTo, ShapeStroke, ShapeFill, ShapeSetTransform, ClipTo, RebuildSurface,
 //    LoadAPIBitmap (both), CreateAPIBitmap, LoadAPIFont, BackendTextExtent, BackendWriteText;
 //    it MAY override OnSurfaceCreated (call RebuildSurface), FinishFrame (present), WriteTextLines,
-//    DrawFastDropShadow, the layer shadow slots and FinishRegion;
+//    DrawFastDropShadow, the layer shadow operations and FinishRegion;
 //    Image decoding (PNG, JPEG) is the backend's: LoadAPIBitmap turns encoded bytes into its
 //    bitmap. Layers (StartLayer, UpdateLayer, ClipTo) may be used before RebuildSurface ever ran:
 //    LoadFramedBitmap redraws a bitmap at another scale through a layer while the layout runs;
-//  - the platform layer (derives from the backend) overrides the slots marked "platform", whose
+//  - the platform layer (derives from the backend) overrides the operations marked "platform", whose
 //    defaults here do nothing or report that the service is unavailable.
 //
 // Everything runs on the UI thread, except the shared caches which are locked.
@@ -143,40 +144,40 @@ public:
   IGraphics(const IGraphics&) = delete;
   IGraphics& operator=(const IGraphics&) = delete;
 
-  // --- slots 0-5 -------------------------------------------------------------------------------
-  // UI thread. Drops all controls and releases the shared caches.
+  // --- life cycle of a frame and of the surface ----------------------------------------------------
+  // [ui] Drops all controls and releases the shared caches.
   virtual ~IGraphics();
-  // UI thread. Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow) and flag of every
+  // [ui] Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow) and flag of every
   // control linked to the parameter and marks it dirty.
   virtual void SetParameterHighlight(int paramIdx, bool isHighlighted, int colorIdx);
-  // UI thread. Records the frame time when a performance display exists.
+  // [ui] Records the frame time when a performance display exists.
   virtual void StartFrame();
-  // backend, UI thread. Default: nothing (a backend sizes its surface here).
+  // [ui] backend. Default: nothing (a backend sizes its surface here).
   virtual void OnSurfaceCreated() {}
-  // UI thread. Default: DropAllControls().
+  // [ui] Default: DropAllControls().
   virtual void OnSurfaceDestroyed() { DropAllControls(); }
-  // backend, UI thread. Presents the finished frame; default nothing.
+  // [ui] backend. Presents the finished frame; default nothing.
   virtual void FinishFrame() {}
 
-  // --- slots 6-10: images ----------------------------------------------------------------------
-  // UI thread. Vector images are not drawn by this editor: defaults do nothing.
+  // --- images ----------------------------------------------------------------------------------
+  // [ui] Vector images are not drawn by this editor: defaults do nothing.
   virtual void PaintVector(const ISVG& /*svg*/, const IBounds& /*bounds*/, const IBlendMode* /*blend*/ = nullptr) {}
   virtual void PaintVectorRotated(const ISVG& /*svg*/, float /*destCentreX*/, float /*destCentreY*/, float /*angle*/,
                                   const IBlendMode* /*blend*/ = nullptr)
   {
   }
-  // backend, UI thread. Draws the bitmap into dest with (srcX, srcY) (editor units of the bitmap)
+  // [ui] backend. Draws the bitmap into dest with (srcX, srcY) (editor units of the bitmap)
   // at dest's top-left; one bitmap unit covers one destination unit.
   virtual void BlitImage(const IFramedBitmap& bitmap, const IBounds& dest, float srcX, float srcY,
                          const IBlendMode* blend) = 0;
-  // UI thread. Draws the whole bitmap scaled uniformly to fit bounds, at its top-left.
+  // [ui] Draws the whole bitmap scaled uniformly to fit bounds, at its top-left.
   virtual void BlitFitted(const IFramedBitmap& bitmap, const IBounds& bounds, const IBlendMode* blend = nullptr);
-  // UI thread. Draws the whole bitmap centred on a point and rotated by angle degrees.
+  // [ui] Draws the whole bitmap centred on a point and rotated by angle degrees.
   virtual void BlitRotated(const IFramedBitmap& bitmap, float destCentreX, float destCentreY, double angle,
                            const IBlendMode* blend = nullptr);
 
-  // --- slots 11-23: strokes (thickness in editor units) ------------------------------------------
-  // UI thread, all of them: built on ShapeReset/ShapeMoveTo/.../ShapeStroke.
+  // --- strokes (thickness in editor units) ---------------------------------------------------------
+  // [ui] All of them: built on ShapeReset/ShapeMoveTo/.../ShapeStroke.
   virtual void PlotPoint(const IRgba& color, float x, float y, const IBlendMode* blend = nullptr,
                          float thickness = 1.f);
   virtual void StrokeLine(const IRgba& color, float x1, float y1, float x2, float y2, const IBlendMode* blend = nullptr,
@@ -206,8 +207,8 @@ public:
   virtual void StrokeDottedRect(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr,
                                 float thickness = 1.f, float dashLen = 2.f);
 
-  // --- slots 24-32: fills ----------------------------------------------------------------------
-  // UI thread, all of them: built on the path primitives and ShapeFill.
+  // --- fills -----------------------------------------------------------------------------------
+  // [ui] All of them: built on the path primitives and ShapeFill.
   virtual void PaintTriangle(const IRgba& color, float x1, float y1, float x2, float y2, float x3, float y3,
                              const IBlendMode* blend = nullptr);
   virtual void PaintRect(const IRgba& color, const IBounds& bounds, const IBlendMode* blend = nullptr);
@@ -225,55 +226,55 @@ public:
   virtual void PaintConvexPolygon(const IRgba& color, const float* x, const float* y, int nPoints,
                                   const IBlendMode* blend = nullptr);
 
-  // --- slots 33-37: text and read-back -----------------------------------------------------------
-  // UI thread. Width of the text; 0 for a null or empty string. bounds receives the text's box.
+  // --- text and read-back -----------------------------------------------------------------------
+  // [ui] Width of the text; 0 for a null or empty string. bounds receives the text's box.
   virtual float TextExtent(const ITextStyle& text, const char* str, IBounds& bounds);
-  // UI thread. Multi-line text; the base draws the literal "Unsupported".
+  // [ui] Multi-line text; the base draws the literal "Unsupported".
   virtual void WriteTextLines(const ITextStyle& text, const char* str, const IBounds& bounds,
                               const IBlendMode* blend = nullptr);
-  // backend, UI thread. Colour of one device pixel of the current canvas (transparent outside it).
+  // [ui] backend. Colour of one device pixel of the current canvas (transparent outside it).
   virtual IRgba ReadPixel(int x, int y) = 0;
-  // backend, UI thread. The backend's drawing context (its current canvas).
+  // [ui] backend. The backend's drawing context (its current canvas).
   virtual void* GetDrawContext() = 0;
-  // backend, any thread. The backend's name.
+  // [any] backend. The backend's name.
   virtual const char* GetDrawingAPIStr() = 0;
 
-  // --- slots 38-42: bitmaps ---------------------------------------------------------------------
-  // UI thread. Redraws bitmap at targetScale through a layer and caches the copy under
+  // --- bitmaps ---------------------------------------------------------------------------------
+  // [ui] Redraws bitmap at targetScale through a layer and caches the copy under
   // (name, targetScale); the caller keeps the source. Null when no layer could be made.
   virtual APIBitmap* RescaleImage(const APIBitmap& bitmap, const char* name, int targetScale);
-  // any thread. Hands the bitmap to the shared bitmap cache under (cacheName, its scale).
+  // [any] Hands the bitmap to the shared bitmap cache under (cacheName, its scale).
   virtual APIBitmap* CacheImage(std::unique_ptr<APIBitmap> bitmap, const char* cacheName);
-  // any thread. Removes and destroys a cached bitmap.
+  // [any] Removes and destroys a cached bitmap.
   virtual void UncacheImage(const APIBitmap* bitmap);
-  // backend, any thread. Whether image files with this extension can be decoded.
+  // [any] backend. Whether image files with this extension can be decoded.
   virtual bool ExtensionSupported(const char* ext) = 0;
-  // backend, UI thread. A soft shadow under a rounded rectangle; default nothing.
+  // [ui] backend. A soft shadow under a rounded rectangle; default nothing.
   virtual void DrawFastDropShadow(const IBounds& /*bounds*/, float /*xOffset*/, float /*yOffset*/, float /*roundness*/,
                                   float /*blur*/, const IBlendMode* /*blend*/ = nullptr)
   {
   }
 
-  // --- slots 43-44 ------------------------------------------------------------------------------
-  // UI thread. Grid lines every gridSizeH / gridSizeV units inside bounds (no outline).
+  // --- grids and data ----------------------------------------------------------------------------
+  // [ui] Grid lines every gridSizeH / gridSizeV units inside bounds (no outline).
   virtual void StrokeGrid(const IRgba& color, const IBounds& bounds, float gridSizeH, float gridSizeV,
                           const IBlendMode* blend = nullptr, float thickness = 1.f);
-  // UI thread. A polyline of normalised points (y 0 at the bottom); x evenly spaced when null.
+  // [ui] A polyline of normalised points (y 0 at the bottom); x evenly spaced when null.
   virtual void StrokeData(const IRgba& color, const IBounds& bounds, const float* normYPoints, int nPoints,
                           const float* normXPoints = nullptr, const IBlendMode* blend = nullptr, float thickness = 1.f);
 
-  // --- slots 45-49: typefaces and layer shadows ---------------------------------------------------
-  // UI thread. An installed family (style 0 regular, 1 bold, 2 italic); true when loaded or known.
+  // --- typefaces and layer shadows ---------------------------------------------------------------
+  // [ui] An installed family (style 0 regular, 1 bold, 2 italic); true when loaded or known.
   virtual bool LoadTypeface(const char* fontID, const char* familyName, int style);
-  // UI thread. A font file or resource ("Roboto-Regular.ttf"); true when loaded or known.
+  // [ui] A font file or resource ("Roboto-Regular.ttf"); true when loaded or known.
   virtual bool LoadTypeface(const char* fontID, const char* fileNameOrResource);
-  // UI thread. Layer shadows are not used by this editor; defaults do nothing.
+  // [ui] Layer shadows are not used by this editor; defaults do nothing.
   virtual void ApplyLayerDropShadow(ILayer& /*layer*/, const IShadow& /*shadow*/) {}
   virtual void GetLayerBitmapData(const ILayer& /*layer*/, std::vector<std::uint8_t>& data) { data.clear(); }
   virtual void ApplyShadowMask(ILayer& /*layer*/, std::vector<std::uint8_t>& /*mask*/, const IShadow& /*shadow*/) {}
 
-  // --- slots 50-63: path primitives (backend), UI thread -------------------------------------------
-  // Selects the canvas to draw into: the top layer's, or the window surface's without a layer.
+  // --- path primitives (backend) -----------------------------------------------------------------
+  // [ui] Selects the canvas to draw into: the top layer's, or the window surface's without a layer.
   virtual void UpdateLayer() = 0;
   virtual void ShapeReset() = 0;
   virtual void ShapeClose() = 0;
@@ -288,37 +289,38 @@ public:
   virtual void ShapeStroke(const IFillPattern& pattern, float thickness, const IStrokeStyle& options,
                            const IBlendMode* blend) = 0;
   virtual void ShapeFill(const IFillPattern& pattern, const IFillStyle& options, const IBlendMode* blend) = 0;
-  // The path transform becomes t (points added later and the stroke are mapped through it).
+  // [ui] The path transform becomes t (points added later and the stroke are mapped through it).
   virtual void ShapeSetTransform(const IMatrix& t) = 0;
-  // Called after each region is drawn; default nothing.
+  // [ui] Called after each region is drawn; default nothing.
   virtual void FinishRegion(const IBounds& /*r*/) {}
-  // Restricts drawing to r (editor units, not anti-aliased).
+  // [ui] Restricts drawing to r (editor units, not anti-aliased).
   virtual void ClipTo(const IBounds& r) = 0;
 
-  // --- slots 67-101: platform, UI thread ------------------------------------------------------------
-  // Pointer position in editor units; default (0, 0).
+  // --- platform services ----------------------------------------------------------------------
+  // [ui] Pointer position in editor units; default (0, 0).
   virtual void GetPointerPosition(float& x, float& y) const
   {
     x = 0.f;
     y = 0.f;
   }
-  // Default: records the state only.
+  // [ui] Hides or shows the pointer; with lock, a hidden pointer stays where it was hidden and shows
+  // there again. Default: records the state and where the pointer was hidden.
   virtual void SetPointerHidden(bool hide, bool lock);
-  // Default: nothing.
+  // [ui] Default: nothing.
   virtual void WarpPointer(float /*x*/, float /*y*/) {}
-  // Returns the previous kind; the default keeps the kind in a field.
+  // [ui] Returns the previous kind; the default keeps the kind in a field.
   virtual int SetPointerShape(int kind);
-  // Default: no window (null).
+  // [ui] Default: no window (null).
   virtual void* OpenWindow(void* /*parent*/) { return nullptr; }
   virtual void CloseWindow() {}
   virtual void* GetWindow() { return nullptr; }
   virtual bool WindowIsOpen() { return GetWindow() != nullptr; }
-  // Default: nothing.
+  // [ui] Default: nothing.
   virtual void ShowTooltip(const char* /*text*/, float /*x*/, float /*y*/) {}
   virtual void HideTooltip() {}
-  // Default: kMsgBoxNoResult (no message box service).
+  // [ui] Default: kMsgBoxNoResult (no message box service).
   virtual int ShowMessageBox(const char* /*str*/, const char* /*title*/, int /*type*/) { return kMsgBoxNoResult; }
-  // Defaults: false and nothing chosen (no chooser service).
+  // [ui] Defaults: false and nothing chosen (no chooser service).
   virtual bool PromptForFile(std::string& fileName, std::string& /*path*/, int /*action*/ = kFileOpen,
                              const char* /*extensions*/ = "")
   {
@@ -331,7 +333,7 @@ public:
     return false;
   }
   virtual bool PromptForColor(IRgba& /*color*/, const char* /*prompt*/ = "") { return false; }
-  // Defaults: false (no browser, no clipboard, no drag source).
+  // [ui] Defaults: false (no browser, no clipboard, no drag source).
   virtual bool OpenURL(const char* /*url*/, const char* /*msgWindowTitle*/ = nullptr,
                        const char* /*confirmMsg*/ = nullptr, const char* /*errMsgOnFailure*/ = nullptr)
   {
@@ -345,46 +347,50 @@ public:
   virtual bool SetTextInClipboard(const char* /*str*/) { return false; }
   virtual bool SetFilePathInClipboard(const char* /*path*/) { return false; }
   virtual bool InitiateExternalFileDragDrop(const char* /*path*/, const IBounds& /*iconBounds*/) { return false; }
-  // Platform fonts. Default for a file or resource: the bytes from ReadResourceOrFile(name, "ttf")
+  // [ui] Platform fonts. Default for a file or resource: the bytes from ReadResourceOrFile(name, "ttf")
   // as a MemoryFont (null when absent). Installed fonts by family: null (none known).
   virtual PlatformFontPtr LoadPlatformFont(const char* fontID, const char* fileNameOrResource);
   virtual PlatformFontPtr LoadPlatformFont(const char* /*fontID*/, const char* /*familyName*/, int /*style*/)
   {
     return nullptr;
   }
-  // Default: nothing (a platform keeps a copy for its text entry).
+  // [ui] Default: nothing (a platform keeps a copy for its text entry).
   virtual void CachePlatformFont(const char* /*fontID*/, PlatformFont& /*font*/) {}
-  // Default: nothing (no native text entry).
+  // [ui] Opens a text entry showing text; when it closes the platform calls ApplyTextFieldResult
+  // (or DismissTextField without an answer). Default: nothing (no native text entry).
   virtual void OpenNativeTextField(int /*paramIdx*/, const char* /*text*/, const IBounds& /*bounds*/, int /*length*/,
                                    const ITextStyle& /*style*/)
   {
   }
-  // Returns the menu when it was answered synchronously, else null. Default: null.
-  virtual IPopupMenu* OpenNativeMenu(IPopupMenu& /*menu*/, const IBounds& /*bounds*/, bool /*isAsync*/)
+  // [ui] Shows menu; returns it when it was answered synchronously (its chosen item -1 when
+  // dismissed), null when the answer comes later through DeliverMenuChoice. Default (no menu
+  // service): dismissed at once.
+  virtual IPopupMenu* OpenNativeMenu(IPopupMenu& menu, const IBounds& /*bounds*/, bool /*isAsync*/)
   {
-    return nullptr;
+    menu.SetChosenItemIdx(-1);
+    return &menu;
   }
 
-  // --- slots 102-110 ------------------------------------------------------------------------------
-  // UI thread. The monitor's scale as the platform reports it; base 1.0.
+  // --- scale, surface and loading ------------------------------------------------------------------
+  // [ui] The monitor's scale as the platform reports it; base 1.0.
   virtual float MonitorScale() const { return 1.f; }
-  // platform, UI thread. Resizes the host window after ResizeEditor; default nothing.
+  // [ui] platform. Resizes the host window after ResizeEditor; default nothing.
   virtual void ResizeHostWindow(bool /*delegateResized*/) {}
-  // backend, UI thread. Recreates the drawing surface for the current size and scales.
+  // [ui] backend. Recreates the drawing surface for the current size and scales.
   virtual void RebuildSurface() = 0;
-  // UI thread. A bitmap from encoded bytes, named for the cache; targetScale 0 = ceil(PixelScale()).
+  // [ui] A bitmap from encoded bytes, named for the cache; targetScale 0 = ceil(PixelScale()).
   virtual IFramedBitmap LoadFramedBitmap(const char* name, const void* data, int dataSize, int nStates = 1,
                                          bool framesSideBySide = false, int targetScale = 0);
-  // UI thread. A bitmap by file or resource name, choosing the "@Nx" variant for targetScale.
+  // [ui] A bitmap by file or resource name, choosing the "@Nx" variant for targetScale.
   virtual IFramedBitmap LoadFramedBitmap(const char* fileName, int nStates = 1, bool framesSideBySide = false,
                                          int targetScale = 0);
-  // UI thread. Vector images are not read by this editor: empty results.
+  // [ui] Vector images are not read by this editor: empty results.
   virtual ISVG LoadSVG(const char* /*name*/, const void* /*data*/, int /*dataSize*/) { return {}; }
   virtual ISVG LoadSVG(const char* /*fileNameOrResource*/) { return {}; }
-  // UI thread. The bytes of a resource or file (empty on failure).
+  // [ui] The bytes of a resource or file (empty on failure).
   virtual std::vector<std::uint8_t> ReadResourceOrFile(const char* fileNameOrResource, const char* type);
 
-  // --- slots 112-119: backend loaders and text ---------------------------------------------------------
+  // --- backend loaders and text ----------------------------------------------------------------------
   // backend. Decodes encoded bytes into a bitmap at the given scale; null on failure.
   virtual std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* name, const void* data, int dataSize, int scale) = 0;
   // backend. Decodes a file path (kAbsolutePath) or a stored resource (kStoredResource, read with
@@ -403,7 +409,7 @@ public:
   // backend. Draws one line of text in bounds by the style's alignment.
   virtual void BackendWriteText(const ITextStyle& text, const char* str, const IBounds& bounds,
                                 const IBlendMode* blend) = 0;
-  // UI thread. Draw scale x screen scale: device pixels per editor unit.
+  // [ui] Draw scale x screen scale: device pixels per editor unit.
   float PixelScale() const { return mDrawScale * mScreenScale; }
 
   // --- construction and the control list ------------------------------------------------------------
@@ -426,9 +432,12 @@ public:
   void VisitControlsOfParam(int paramIdx, const IControlFunction& f);
   void MarkAllDirty();
   void MarkAllClean();
-  // Releases captures, forgets mouse-over, deletes all owned controls (the list last to first)
-  // and clears the tag map.
+  // Releases captures (ending their gestures), forgets mouse-over and prompts, deletes all owned
+  // controls (the list last to first) and clears the tag map.
   void DropAllControls();
+  // Detaches and deletes one listed control: its captures end as ReleaseCapturedControls ends
+  // them, and the context forgets it. False when it is not in the list.
+  bool RemoveControl(IControl* control);
   // After a user change of a parameter from source, every other control linked to it follows.
   void SyncSiblingControls(IControl& source, int valueSlot);
 
@@ -474,8 +483,11 @@ public:
   // Ends a drag resize: in scale mode every control hears OnZoomChanged and is marked dirty; in
   // size mode only the corner resizer is marked dirty.
   void FinishDragResize();
+  // Set by the corner resizer on mouse-up; OnPointerUp resizes to it and clears it.
   void SetPendingSnapScale(float scale) { mPendingSnapScale = scale; }
   float PendingSnapScale() const { return mPendingSnapScale; }
+  void SetShiftDuringResize(bool held) { mShiftDuringResize = held; }
+  bool ShiftDuringResize() const { return mShiftDuringResize; }
 
   // --- drawing cycle ----------------------------------------------------------------------------------
   // Appends the padded rectangle of every control that needs repainting; true if any.
@@ -487,11 +499,77 @@ public:
   bool StrictDrawing() const { return mStrict; }
   const IBounds& ClipRect() const { return mClipRect; }
 
-  // --- captures (input dispatch) -----------------------------------------------------------------------
+  // --- input dispatch (called by the window host, editor units) -------------------------------------
+  // [ui] Every point finds its control and captures it. A host view container is offered a click
+  // on a parameter first; a right click on a parameter opens the context menu; otherwise a
+  // gesture begins on every parameter of the control and the control hears OnPointerDown.
+  void OnPointerDown(const IMouseStateList& points);
+  // [ui] The captured controls hear OnPointerUp, their gestures end and the captures go; a
+  // drag-resize finishes (at the pending snapped scale, if set); a single mouse point then
+  // updates the mouse-over control.
+  void OnPointerUp(const IMouseStateList& points);
+  // [ui] Resizes while a drag-resize runs; otherwise moves (dX or dY not 0) reach the captured
+  // controls.
+  void OnPointerDrag(const IMouseStateList& points);
+  // [ui] The control's OnDoubleClick, or OnPointerDown for a control that treats double clicks
+  // as single clicks. True when a control was hit.
+  bool OnDoubleClick(float x, float y, const IMouseKeys& mod);
+  // [ui] Tracks the mouse-over control (never the background). True when a control is under it.
+  bool OnHover(float x, float y, const IMouseKeys& mod);
+  // [ui] The pointer left the editor: arrow cursor, every control hears OnHoverEnd.
+  void OnHoverEnd();
+  // [ui] delta in wheel notches. True when a control was hit.
+  bool OnWheel(float x, float y, const IMouseKeys& mod, float delta);
+  // [ui] The control under the point (not the background) gets the key; what it does not handle
+  // goes to the fallback key handler. True when handled.
+  bool OnKeyDown(float x, float y, const IKeyPress& key);
+  bool OnKeyUp(float x, float y, const IKeyPress& key);
+  // [ui] The topmost visible control that accepts drops and contains the point, else the control
+  // under the point.
+  void OnDropText(const char* str, float x, float y);
+  void OnDropPaths(const std::vector<std::string>& paths, float x, float y);
+
+  // [ui] The control that receives an event at (x, y), or null: a captured control for pointerId,
+  // else the open popup or text-entry control, the corner resizer or performance display under the
+  // point, else the topmost listed control hit (skipping hidden, mouse-transparent and disabled
+  // ones). A hover scan never returns the background and stores the index found as the
+  // mouse-over index; it finds nothing while hover tracking is off. With capture, the control
+  // found is captured for pointerId.
+  IControl* ControlUnderPointer(float x, float y, bool capture = false, bool hoverScan = false,
+                                std::int64_t pointerId = 0);
+  // [ui] Ends every capture: the gestures begun by the captured controls end and a hidden pointer
+  // is shown again where it was hidden.
   void ReleaseCapturedControls();
-  void SetCapturedControl(std::int64_t touchID, IControl* control);
   bool ControlIsCaptured(const IControl* control) const;
   IControl* MouseOverControl() const { return mMouseOver; }
+  int MouseOverIndex() const { return mMouseOverIdx; }
+  // Where the last single-pointer mouse-down happened (-1, -1 before the first).
+  float PressX() const { return mPressX; }
+  float PressY() const { return mPressY; }
+
+  // --- prompts and menus ---------------------------------------------------------------------------------
+  // [ui] A value menu for an enumeration (or an integer with display texts) with the current text
+  // checked, else a text entry with the current value (and unit, if the control asks for it).
+  void AskForValue(IControl& control, const IBounds& bounds, int valueSlot);
+  // [ui] Opens a text entry for the control's slot showing str in the given style.
+  void OpenTextField(IControl& control, const ITextStyle& text, const IBounds& bounds, const char* str, int valueSlot);
+  // [ui] The platform's text entry closed with str: a slot with a parameter takes the value the
+  // parameter reads from it (typed text that is not a value leaves it unchanged), otherwise the
+  // control hears OnTextFieldDone.
+  void ApplyTextFieldResult(const char* str);
+  // [ui] The platform's text entry closed without an answer.
+  void DismissTextField();
+  // [ui] Releases captures and shows menu for the control. A synchronous answer is delivered at
+  // once; a platform that answers later calls DeliverMenuChoice.
+  void OpenMenuFor(IControl& control, IPopupMenu& menu, const IBounds& bounds, int valueSlot, bool asContextMenu);
+  // [ui] Lets the control fill the shared menu and opens it at (x, y) as a context menu; nothing
+  // opens for an empty menu.
+  void OpenContextMenu(IControl& control, int paramIdx, float x, float y);
+  // [ui] The answer to the open menu (the menu, whose chosen item may be -1, or null for none):
+  // the control hears OnContextMenuChoice or OnMenuChoice, then the gestures on its parameters end.
+  void DeliverMenuChoice(IPopupMenu* menu);
+  IControl* ControlInTextEntry() const { return mInTextEntry; }
+  IControl* ControlInPopupMenu() const { return mInPopupMenu; }
 
   // --- text and bitmaps -----------------------------------------------------------------------------
   // One line of text; nothing for a null or empty string.
@@ -542,12 +620,24 @@ public:
   static SharedCache<ISVG>& SVGCache();
 
   iplug::IGEditorDelegate* GetDelegate() const { return mDelegate; }
+  // The menu shared by value prompts and context menus.
   IPopupMenu& PromptMenu() { return mPromptMenu; }
-  // The host's view container (null when the host gave none).
-  void SetViewContainer(void* container) { mViewContainer = container; }
-  void* ViewContainer() const { return mViewContainer; }
+  // The host's view container (null when the host gave none); not owned.
+  void SetViewContainer(IHostViewContainer* container) { mViewContainer = container; }
+  IHostViewContainer* ViewContainer() const { return mViewContainer; }
   int CursorKind() const { return mCursorKind; }
   bool CursorHidden() const { return mCursorHidden; }
+  // Where the pointer was when it was hidden (editor units; -1, -1 before it ever was).
+  void GetHiddenPointerPosition(float& x, float& y) const
+  {
+    x = mHiddenCursorX;
+    y = mHiddenCursorY;
+  }
+  bool TooltipsEnabled() const { return mEnableTooltips; }
+  bool HoverTracking() const { return mEnableMouseOver; }
+  // Seconds between the last frames, a ring written by StartFrame while a performance display
+  // exists.
+  const std::array<float, kPerfSamples>& FrameTimes() const { return mFrameTimes; }
 
 protected:
   // Resolves a requested bitmap scale: 0 means ceil(screen scale x draw scale).
@@ -563,66 +653,90 @@ protected:
     mDrawScale = drawScale;
   }
 
-  // 1. host view container
-  void* mViewContainer = nullptr;
-  // 2-3. controls and their tags
+private:
+  // A pointer's hold on a control, with the parameters whose gesture its mouse-down began (each
+  // ends when the capture does, however it ends).
+  struct Capture
+  {
+    IControl* mControl = nullptr;
+    std::vector<int> mGestures;
+  };
+
+  // Ends the capture's gestures (in the order they began).
+  void EndGestures(const Capture& capture);
+  // Forgets every reference to a control that is about to go.
+  void ForgetControl(const IControl* control);
+  // Offers a click on paramIdx to the host view container; true when the host took it.
+  bool OfferClickToHost(int paramIdx, const IMouseKeys& mod);
+  bool SkippedByScan(const IControl& control, bool hoverScan) const;
+  template <typename Drop> void DispatchDrop(float x, float y, const Drop& drop);
+
+protected:
+  // The editor delegate, and the host's view container (null when the host gave none).
+  iplug::IGEditorDelegate* mDelegate;
+  IHostViewContainer* mViewContainer = nullptr;
+
+  // Controls: the list (index 0 is the background, later ones drawn later and hit first), their
+  // tags, and the optional special controls drawn after the list.
   std::vector<std::unique_ptr<IControl>> mControls;
   std::unordered_map<int, IControl*> mCtrlTags;
-  // 4. special controls
   std::unique_ptr<IControl> mCornerResizer;
-  std::unique_ptr<IControl> mPopupControl;
   std::unique_ptr<IControl> mPerfDisplay;
-  std::unique_ptr<IControl> mTextEntryControl;
   std::vector<std::unique_ptr<IControl>> mFurtherControls;
-  // 5. shared popup menu
-  IPopupMenu mPromptMenu;
-  // 6. size and scales
+
+  // Size (editor units), frame rate and scales.
   int mWidth;
   int mHeight;
   int mFPS;
   float mScreenScale = 1.f;
   float mDrawScale;
-  // 7-9. input state
-  std::unordered_map<std::int64_t, IControl*> mCapturedMap;
-  IControl* mMouseOver = nullptr;
-  IControl* mInTextEntry = nullptr;
-  IControl* mInPopupMenu = nullptr;
-  bool mIsContextMenu = false;
-  int mTextEntryValIdx = -1;
-  int mPopupMenuValIdx = -1;
-  int mMouseOverIdx = -1;
-  float mMouseDownX = -1.f;
-  float mMouseDownY = -1.f;
-  // 10. scale limits
   float mMinScale = kMinScale;
   float mMaxScale = kMaxScale;
-  // 11. flags
-  bool mEnableMouseOver = false;
+
+  // Drawing options.
   bool mStrict = false;
-  bool mEnableTooltips = false;
-  bool mResizingInProgress = false;
   bool mLayoutOnResize = false;
+
+  // Pointer input: captures by pointer id, hover tracking, the last single mouse-down.
+  std::unordered_map<std::int64_t, Capture> mCaptures;
+  bool mEnableMouseOver = false;
+  bool mEnableTooltips = false;
   bool mEnableMultiTouch = false;
-  int mResizerMode = kResizeScale;
-  // 12. pending snapped scale (0 = none)
-  float mPendingSnapScale = 0.f;
-  bool mShiftDuringResize = false;
-  // 13. performance display timing
-  double mPrevTimestamp = 0.0;
-  std::array<float, kPerfSamples> mFrameTimes{};
-  int mFrameTimeIdx = 0;
-  // 14. callables
+  IControl* mMouseOver = nullptr;
+  int mMouseOverIdx = -1;
+  float mPressX = -1.f;
+  float mPressY = -1.f;
+
+  // Keys and frame ticks.
   IKeyHandlerFunc mKeyHandlerFunc;
   IDisplayTickFunc mDisplayTickFunc;
-  std::function<void()> mUnusedFunc;
-  // 15. editor delegate
-  iplug::IGEditorDelegate* mDelegate;
-  // 16. cursor
+
+  // Prompts: the shared menu, the control (and slot) in text entry and in a popup menu.
+  IPopupMenu mPromptMenu;
+  IControl* mInTextEntry = nullptr;
+  int mTextEntryValIdx = -1;
+  IControl* mInPopupMenu = nullptr;
+  int mPopupMenuValIdx = -1;
+  bool mIsContextMenu = false;
+
+  // Drag-resize by the corner handle.
+  bool mResizingInProgress = false;
+  int mResizerMode = kResizeScale;
+  float mPendingSnapScale = 0.f; // 0 = none
+  bool mShiftDuringResize = false;
+
+  // Cursor: its kind, and whether (and where, editor units) it was hidden.
   int mCursorKind = kCursorArrow;
   bool mCursorHidden = false;
   float mHiddenCursorX = -1.f;
   float mHiddenCursorY = -1.f;
-  // 17. path state
+
+  // Performance display timing.
+  double mPrevTimestamp = 0.0;
+  std::array<float, kPerfSamples> mFrameTimes{};
+  int mFrameTimeIdx = 0;
+
+  // Path state.
   std::vector<IMatrix> mTransformStack;
   IMatrix mTransform;
   IBounds mClipRect;

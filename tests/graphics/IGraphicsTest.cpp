@@ -478,7 +478,10 @@ TEST_F(IGraphicsTest, UserChangesReachSiblingsButNotCapturedOnes)
   LoggingControl* source = Add({0, 0, 10, 10}, "source", -1, 2);
   LoggingControl* sibling = Add({0, 0, 10, 10}, "sibling", -1, 2);
   LoggingControl* captured = Add({0, 0, 10, 10}, "captured", -1, 2);
-  mGraphics.SetCapturedControl(0, captured);
+  IMouseState press;
+  press.x = press.y = 5.f;
+  mGraphics.OnPointerDown({press});
+  ASSERT_TRUE(mGraphics.ControlIsCaptured(captured)) << "the topmost control takes the press";
   int actions = 0;
   source->SetActionFunction([&](IControl&) { ++actions; });
 
