@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclaredDescription.h"
 #include "PluginUnderTest.h"
 #include "ValidateOptions.h"
 #include "ValidateReport.h"
@@ -13,6 +14,8 @@ struct CategoryContext
   const LevelPlan& plan;
   unsigned seed;
   ValidateReport& report;
+  // What the plug-in must declare; null: only the generic description checks.
+  const DeclaredDescription* declared = nullptr;
 };
 
 // Each runs its table of cases and adds one result per case (or one skip for the whole

@@ -3,6 +3,8 @@
 #include "Categories.h"
 #include "HostBuffers.h"
 
+#include <algorithm>
+
 namespace orvane::validate
 {
 namespace
@@ -35,6 +37,20 @@ void RunDescriptionCategory(CategoryContext& ctx)
               return "the description answered " + std::to_string(first.result);
             return first.lines.empty() ? "nothing was declared" : "";
           });
+  if (ctx.declared)
+    RunCase(ctx.report, kCat, "every component and property as declared",
+            [&]() -> std::string
+            {
+              const auto& lines = first.lines;
+              for (const std::string& fact : ctx.declared->required)
+                if (std::find(lines.begin(), lines.end(), fact) == lines.end())
+                  return "\"" + fact + "\" is not declared";
+              for (const std::string& prefix : ctx.declared->forbiddenPrefixes)
+                for (const std::string& line : lines)
+                  if (line.rfind(prefix, 0) == 0)
+                    return "\"" + line + "\" is declared";
+              return {};
+            });
   RunCase(ctx.report, kCat, "describe twice gives the same answer",
           [&]() -> std::string
           {

@@ -136,4 +136,9 @@ std::unique_ptr<PluginInstance> InProcessPlugin::CreateInstance()
 {
   return std::make_unique<InProcessInstance>();
 }
+
+std::unique_ptr<PluginUnderTest> MakeInProcessPlugin()
+{
+  return std::make_unique<InProcessPlugin>();
+}
 } // namespace orvane::validate

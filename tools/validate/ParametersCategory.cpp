@@ -49,7 +49,10 @@ public:
 private:
   void Run()
   {
-    long long pos = 0;
+    // One block before the counted ones: a host's first call may set itself up.
+    mBuffers.FillInputs(256, 0, 48000, false);
+    mInstance.Render(mBuffers.Inputs(), mBuffers.Outputs(), 256);
+    long long pos = 256;
     while (!mStop.load(std::memory_order_acquire))
     {
       mBuffers.FillInputs(256, pos, 48000, false);

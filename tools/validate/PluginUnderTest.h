@@ -102,4 +102,11 @@ public:
   virtual bool Reload() { return true; }
   virtual std::unique_ptr<PluginInstance> CreateInstance() = 0;
 };
+
+// The framework instance built into the program (an Orvane object driven through its
+// processing frame), or null in builds without it (the Windows build checks the DLL only).
+std::unique_ptr<PluginUnderTest> MakeInProcessPlugin();
+// The plug-in library at path, loaded through its exported entry points; null with a message
+// when it cannot be loaded or described, or when the build has no loader.
+std::unique_ptr<PluginUnderTest> LoadPluginLibrary(const std::string& path, std::string& error);
 } // namespace orvane::validate

@@ -1,7 +1,6 @@
 // orvane-validate: drives the Orvane plug-in as hosts do and checks that it survives (see
 // --help).
 #include "Categories.h"
-#include "InProcessPlugin.h"
 
 #include <fstream>
 #include <iostream>
@@ -22,25 +21,38 @@ int main(int argc, char** argv)
     std::cout << ValidateUsage();
     return kExitPassed;
   }
-  if (!options.plugin.empty())
+
+  // Without --plugin: the library built beside the program, or, in a build without one, the
+  // framework instance.
+  const std::string defaultPlugin = ORVANE_VALIDATE_DEFAULT_PLUGIN;
+  const bool inProcess = options.inProcess || (options.plugin.empty() && defaultPlugin.empty());
+  std::unique_ptr<PluginUnderTest> plugin;
+  std::string error;
+  if (inProcess)
   {
-    std::cerr << "orvane-validate: loading a plug-in library is not available in this build (\"" << options.plugin
-              << "\")\n";
+    plugin = MakeInProcessPlugin();
+    error = "this build has no framework instance built in (use --plugin)";
+  }
+  else
+    plugin = LoadPluginLibrary(options.plugin.empty() ? defaultPlugin : options.plugin, error);
+  if (!plugin)
+  {
+    std::cerr << "orvane-validate: " << error << "\n";
     return kExitUsage;
   }
-  InProcessPlugin plugin;
 
   ValidateReport report(std::cout);
   const LevelPlan plan = MakeLevelPlan(options.level);
-  std::cout << "orvane-validate: " << plugin.Name() << ", level " << options.level << ", seed " << options.seed << "\n";
-  CategoryContext ctx{plugin, plan, options.seed, report};
+  std::cout << "orvane-validate: " << plugin->Name() << ", level " << options.level << ", seed " << options.seed
+            << "\n";
+  CategoryContext ctx{*plugin, plan, options.seed, report, &OrvaneDeclaredDescription()};
   RunCategories(ctx, options.categories);
   std::cout << report.SummaryLine() << "\n";
 
   if (!options.json.empty())
   {
     std::ofstream json(options.json, std::ios::binary | std::ios::trunc);
-    json << report.Json(plugin.Name(), options.level, options.seed);
+    json << report.Json(plugin->Name(), options.level, options.seed);
     if (!json.flush())
     {
       std::cerr << "orvane-validate: cannot write the report \"" << options.json << "\"\n";

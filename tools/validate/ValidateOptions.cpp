@@ -42,6 +42,8 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
     std::string text;
     if (arg == "--help" || arg == "-h")
       o.help = true;
+    else if (arg == "--in-process")
+      o.inProcess = true;
     else if (arg == "--plugin")
     {
       if (!value(o.plugin))
@@ -90,21 +92,25 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
       return result;
     }
   }
+  if (o.inProcess && !o.plugin.empty())
+    result.error = "--plugin and --in-process exclude each other";
   return result;
 }
 
 std::string ValidateUsage()
 {
-  return "usage: orvane-validate [--plugin PATH] [--level 1-10] [--seed N] [--json REPORT]\n"
-         "                       [--category NAME]...\n"
+  return "usage: orvane-validate [--plugin PATH | --in-process] [--level 1-10] [--seed N]\n"
+         "                       [--json REPORT] [--category NAME]...\n"
          "\n"
          "Drives the Orvane plug-in as hosts do and checks that it survives: odd rates and\n"
          "block sizes, automation from another thread, bypass toggles, state saved and\n"
          "restored while rendering, garbage chunks, editor cycles. Prints one line per case\n"
          "and closes with \"N passed, M failed\".\n"
          "\n"
-         "  --plugin PATH    the plug-in library to load through its entry points; without it\n"
-         "                   the framework instance built into this program is checked\n"
+         "  --plugin PATH    the plug-in library to load through its entry points, as a host\n"
+         "                   does (default: the one built beside this program)\n"
+         "  --in-process     check the framework instance built into this program instead (no\n"
+         "                   description, host bypass or editor: those categories are skipped)\n"
          "  --level N        strictness and length, 1 (quick) to 10 (nightly); default 5\n"
          "  --seed N         seed of every random choice; default 1\n"
          "  --json REPORT    also write the results as JSON to REPORT\n"

@@ -19,7 +19,8 @@ const std::vector<std::string>& CategoryNames();
 
 struct ValidateOptions
 {
-  std::string plugin; // empty: the framework instance built into the program
+  std::string plugin;     // empty: the library built beside the program
+  bool inProcess = false; // check the framework instance built into the program instead
   int level = 5;
   unsigned seed = 1;
   std::string json;                    // empty: no JSON report

@@ -16,13 +16,13 @@ struct Outcome
   std::string firstFailure; // "case -- detail"
 };
 
-Outcome RunFake(unsigned faults, const std::string& category)
+Outcome RunFake(unsigned faults, const std::string& category, const DeclaredDescription* declared = nullptr)
 {
   FakePlugin plugin(faults);
   std::ostringstream out;
   ValidateReport report(out);
   const LevelPlan plan = MakeLevelPlan(1);
-  CategoryContext ctx{plugin, plan, 7u, report};
+  CategoryContext ctx{plugin, plan, 7u, report, declared};
   RunCategories(ctx, {category});
   Outcome o{report.Passed(), report.Failed(), 0, {}};
   for (const CaseResult& r : report.Results())
@@ -76,6 +76,18 @@ TEST(ValidateCategories, EachFaultFailsItsCategory)
     EXPECT_NE(o.firstFailure.find(c.reason), std::string::npos)
         << c.category << ", fault " << c.fault << ": " << o.firstFailure;
   }
+}
+
+TEST(ValidateCategories, TheDescriptionMustHoldEveryRequiredFactAndNoForbiddenOne)
+{
+  const DeclaredDescription good{{"effect fake", "component stereo"}, {"component quad"}};
+  EXPECT_EQ(RunFake(kNoFault, "description", &good).failed, 0);
+  const DeclaredDescription missing{{"effect fake", "component surround"}, {}};
+  EXPECT_NE(RunFake(kNoFault, "description", &missing).firstFailure.find("\"component surround\" is not declared"),
+            std::string::npos);
+  const DeclaredDescription forbidden{{}, {"component m"}};
+  EXPECT_NE(RunFake(kNoFault, "description", &forbidden).firstFailure.find("\"component mono\" is declared"),
+            std::string::npos);
 }
 
 TEST(ValidateCategories, WhatTheTargetLacksIsSkippedNotPassed)

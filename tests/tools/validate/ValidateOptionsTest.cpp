@@ -19,6 +19,8 @@ TEST(ValidateOptions, ArgumentsAreReadOrRefusedWithAReason)
       {{}, ""},
       {{"--level", "10", "--seed", "42", "--json", "r.json", "--plugin", "x.so"}, ""},
       {{"--category", "state", "--category", "bypass"}, ""},
+      {{"--in-process"}, ""},
+      {{"--in-process", "--plugin", "x.so"}, "--plugin and --in-process exclude each other"},
       {{"--level", "0"}, "--level takes a whole number from 1 to 10"},
       {{"--level", "11"}, "--level takes"},
       {{"--level", "5x"}, "--level takes"},
