@@ -42,7 +42,9 @@ int main(int argc, char** argv)
   }
 
   ValidateReport report(std::cout);
-  const LevelPlan plan = MakeLevelPlan(options.level);
+  LevelPlan plan = MakeLevelPlan(options.level);
+  if (!options.rates.empty())
+    plan.rates = options.rates;
   std::cout << "orvane-validate: " << plugin->Name() << ", level " << options.level << ", seed " << options.seed
             << "\n";
   CategoryContext ctx{*plugin, plan, options.seed, report, &OrvaneDeclaredDescription()};

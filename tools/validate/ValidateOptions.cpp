@@ -74,6 +74,25 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
         return result;
       }
     }
+    else if (arg == "--rates")
+    {
+      if (!value(text))
+        return result;
+      o.rates.clear();
+      size_t start = 0;
+      while (start <= text.size())
+      {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        double rate = 0.0;
+        if (!ParseNumber(text.substr(start, comma - start), rate) || !(rate >= 8000.0 && rate <= 768000.0))
+        {
+          result.error = "--rates takes sample rates from 8000 to 768000 separated by commas, not \"" + text + "\"";
+          return result;
+        }
+        o.rates.push_back(rate);
+        start = comma + 1;
+      }
+    }
     else if (arg == "--category")
     {
       if (!value(text))
@@ -100,7 +119,7 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
 std::string ValidateUsage()
 {
   return "usage: orvane-validate [--plugin PATH | --in-process] [--level 1-10] [--seed N]\n"
-         "                       [--json REPORT] [--category NAME]...\n"
+         "                       [--json REPORT] [--category NAME]... [--rates R1,R2...]\n"
          "\n"
          "Drives the Orvane plug-in as hosts do and checks that it survives: odd rates and\n"
          "block sizes, automation from another thread, bypass toggles, state saved and\n"
@@ -116,6 +135,7 @@ std::string ValidateUsage()
          "  --json REPORT    also write the results as JSON to REPORT\n"
          "  --category NAME  run only this category (repeatable): description, processing,\n"
          "                   random, state, parameters, bypass, editor\n"
+         "  --rates R1,R2    the sample rates the processing category runs (default: the level's)\n"
          "  --help           show this text\n"
          "\n"
          "Exit codes: 0 every case passed, 1 a case failed, 2 bad arguments or the plug-in\n"

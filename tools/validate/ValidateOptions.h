@@ -25,6 +25,7 @@ struct ValidateOptions
   unsigned seed = 1;
   std::string json;                    // empty: no JSON report
   std::vector<std::string> categories; // empty: all
+  std::vector<double> rates;           // empty: the level's sample rates for processing
   bool help = false;
 };
 

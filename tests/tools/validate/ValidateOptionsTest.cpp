@@ -20,6 +20,9 @@ TEST(ValidateOptions, ArgumentsAreReadOrRefusedWithAReason)
       {{"--level", "10", "--seed", "42", "--json", "r.json", "--plugin", "x.so"}, ""},
       {{"--category", "state", "--category", "bypass"}, ""},
       {{"--in-process"}, ""},
+      {{"--rates", "44100,96000"}, ""},
+      {{"--rates", "44100,"}, "--rates takes sample rates"},
+      {{"--rates", "100"}, "--rates takes sample rates"},
       {{"--in-process", "--plugin", "x.so"}, "--plugin and --in-process exclude each other"},
       {{"--level", "0"}, "--level takes a whole number from 1 to 10"},
       {{"--level", "11"}, "--level takes"},
@@ -42,6 +45,7 @@ TEST(ValidateOptions, ArgumentsAreReadOrRefusedWithAReason)
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.json, "r.json");
   EXPECT_EQ(ParseValidateArguments({}).options.level, 5);
+  EXPECT_EQ(ParseValidateArguments({"--rates", "44100,96000"}).options.rates, (std::vector<double>{44100, 96000}));
 }
 
 TEST(ValidateOptions, LevelFiveCoversTheWholeProcessingTableAndLevelTenTheNightlyCounts)
