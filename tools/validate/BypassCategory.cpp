@@ -8,6 +8,7 @@
 #include "Categories.h"
 #include "HostBuffers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

@@ -4,6 +4,8 @@
 #include "HostBuffers.h"
 
 #include <atomic>
+#include <chrono>
+#include <random>
 #include <thread>
 
 namespace orvane::validate

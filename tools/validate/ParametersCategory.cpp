@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 namespace orvane::validate
