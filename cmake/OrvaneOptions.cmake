@@ -61,8 +61,12 @@ if(NOT WINELIB)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       message(FATAL_ERROR "ORVANE_RTSAN needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-22)")
     endif()
-    add_compile_options(-fsanitize=realtime -fno-omit-frame-pointer -Wno-function-effects)
-    add_link_options(-fsanitize=realtime)
+    # Only the real-time entries are instrumented (tools/validate marks its render call); the
+    # runtime's interceptors then see every allocation, lock or blocking call made beneath one,
+    # from uninstrumented code too, and from the plug-in library loaded at run time (a module
+    # cannot link the static runtime itself). Executables link the runtime.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-fsanitize=realtime>)
+    add_compile_options(-fno-omit-frame-pointer)
     # RealtimeSanitizer owns malloc: the allocation counter hooks operator new only.
     add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_RTSAN=1)
   endif()
