@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IPlug/AAX/IPlugAAX.h"
 #include "IPlug/IPlugAPIBase.h"
 #include "IPlug/IPlugProcessor.h"
 #include "IPlug/ISender.h"
@@ -70,7 +71,7 @@ public:
   // audio thread. Without a host there is nowhere to send MIDI.
   bool EmitMidiEvent(const iplug::IMidiEvent&) override { return false; }
 };
-using OrvaneBase = OrvaneFrameworkBase;
+using OrvaneBase = iplug::IPlugAAX;
 
 // The pitch-following resonator: its identity, eleven parameters, seventeen factory presets,
 // the parameter snapshot handed to the audio thread, and the editor's feedback queues.

@@ -1,0 +1,459 @@
+#include "AAXHostTool.h"
+
+#include "AAXPluginLibrary.h"
+#include "HostCalls.h"
+#include "HostDescription.h"
+#include "HostGui.h"
+#include "HostInstance.h"
+#include "WavFile.h"
+#include "aax/AAX_IEffectParameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace orvane::aaxhost
+{
+std::string AAXHostUsage()
+{
+  return R"(usage: orvane-aaxhost [--plugin LIBRARY] COMMAND [ARGS]
+
+Loads the plug-in library through its entry points, as an AAX host does, and drives it.
+
+Commands:
+  describe               print the whole description as JSON
+  params                 one line per parameter, tab-separated: identifier, name, value type,
+                         steps, discrete/continuous, automatable, default (normalised),
+                         display text of the default
+  render IN OUT [--component 1-1|2-2] [--block N] [--calls FILE] [--meters CSV]
+                         put a WAVE file through the render procedure; OUT is 32-bit float
+                         WAVE. The component follows IN's channel count unless given.
+                         --block: frames per block (1 to 65536, default 512); --calls: host
+                         calls applied before the block holding their time; --meters: the
+                         meter taps after every block as CSV
+  calls FILE             run host calls without audio, one result line each
+  gui [--screenshot OUT.png] [--ticks N]
+                         open the editor in a host view, run N editor ticks (default 10),
+                         write what it drew, close it
+
+Host calls, one per line, optionally "@SECONDS " first:
+  update ID NORM | value ID | display ID NORM | parse ID TEXT | chunk-id INDEX |
+  chunk-size ID | get-chunk ID FILE | set-chunk ID FILE | compare-chunk ID FILE |
+  notify CODE [TEXT] | bypass on|off
+  Each prints "CALL -> RESULT-CODE [values]". Parameter IDs are "1" ... "11" and
+  "MasterBypassID"; chunk IDs and notification codes four characters or a number.
+
+Options:
+  --plugin LIBRARY       the plug-in library (default: the one built beside this program)
+  -h, --help             show this text
+
+Exit codes: 0 done, 1 the library, a file or a call failed, 2 bad arguments.
+)";
+}
+
+namespace
+{
+struct Loaded
+{
+  AAXPluginLibrary mLibrary;
+  HostCollection mCollection;
+  AAX_Result mDescribeResult = AAX_SUCCESS;
+  const HostEffect* mEffect = nullptr;
+};
+
+bool LoadAndDescribe(const std::string& path, Loaded& loaded, std::ostream& err)
+{
+  std::string error;
+  if (!loaded.mLibrary.Load(path, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return false;
+  }
+  loaded.mDescribeResult = loaded.mLibrary.RegisterPlugin(&loaded.mCollection);
+  if (!loaded.mCollection.Effects().empty())
+    loaded.mEffect = loaded.mCollection.Effects().front().second;
+  return true;
+}
+
+// The component whose input and output stems carry these channel counts.
+const HostComponent* FindComponent(const HostEffect& effect, int inputs, int outputs)
+{
+  for (const HostComponent* comp : effect.Components())
+    if ((comp->Property(AAX_eProperty_InputStemFormat, 0) & 0xFFFF) == inputs &&
+        (comp->Property(AAX_eProperty_OutputStemFormat, 0) & 0xFFFF) == outputs)
+      return comp;
+  return nullptr;
+}
+
+bool ParseLayout(const std::string& text, int& inputs, int& outputs)
+{
+  if (text == "1-1")
+    inputs = outputs = 1;
+  else if (text == "2-2")
+    inputs = outputs = 2;
+  else
+    return false;
+  return true;
+}
+
+const char* ValueTypeName(AAX_EParameterValueType type)
+{
+  switch (type)
+  {
+  case AAX_eParameterValueType_Bool:
+    return "bool";
+  case AAX_eParameterValueType_Int32:
+    return "int";
+  case AAX_eParameterValueType_Float:
+    return "float";
+  case AAX_eParameterValueType_Double:
+    return "double";
+  }
+  return "unknown";
+}
+
+int RunParams(AAX_IEffectParameters& params, std::ostream& out)
+{
+  int32_t count = 0;
+  params.GetNumberOfParameters(&count);
+  for (int32_t i = 0; i < count; ++i)
+  {
+    AAX_CString id, name, display;
+    params.GetParameterIDFromIndex(i, &id);
+    params.GetParameterName(id.Get(), &name);
+    AAX_EParameterValueType valueType = AAX_eParameterValueType_Double;
+    params.GetParameterValueType(id.Get(), &valueType);
+    int32_t steps = 0;
+    params.GetParameterNumberOfSteps(id.Get(), &steps);
+    AAX_EParameterType type = AAX_eParameterType_Continuous;
+    params.GetParameterType(id.Get(), &type);
+    AAX_CBoolean automatable = 0;
+    params.GetParameterIsAutomatable(id.Get(), &automatable);
+    double def = 0.0;
+    params.GetParameterDefaultNormalizedValue(id.Get(), &def);
+    params.GetParameterStringFromValue(id.Get(), def, &display, 31);
+    char defText[40];
+    std::snprintf(defText, sizeof defText, "%.17g", def);
+    out << id.Get() << "\t" << name.Get() << "\t" << ValueTypeName(valueType) << "\t" << steps << "\t"
+        << (type == AAX_eParameterType_Discrete ? "discrete" : "continuous") << "\t"
+        << (automatable ? "automatable" : "fixed") << "\t" << defText << "\t" << display.Get() << "\n";
+  }
+  return kAAXHostOk;
+}
+
+struct RenderArgs
+{
+  std::string mIn, mOut, mCallsFile, mMetersFile;
+  std::optional<std::string> mComponent;
+  int mBlock = 512;
+};
+
+int RunRender(Loaded& loaded, const RenderArgs& args, std::ostream& out, std::ostream& err)
+{
+  std::vector<HostCall> calls;
+  std::string error;
+  if (!args.mCallsFile.empty() && !ReadHostCalls(args.mCallsFile, calls, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return kAAXHostUsage;
+  }
+  WavAudio input;
+  if (!ReadWav(args.mIn, input, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return kAAXHostFailed;
+  }
+  int inputs = input.ChannelCount(), outputs = input.ChannelCount();
+  if (args.mComponent)
+    ParseLayout(*args.mComponent, inputs, outputs);
+  if (inputs != input.ChannelCount())
+  {
+    err << "orvane-aaxhost: " << args.mIn << " has " << input.ChannelCount() << " channel(s); the component "
+        << *args.mComponent << " takes " << inputs << "\n";
+    return kAAXHostUsage;
+  }
+  const HostComponent* comp = loaded.mEffect ? FindComponent(*loaded.mEffect, inputs, outputs) : nullptr;
+  if (!comp)
+  {
+    err << "orvane-aaxhost: the plug-in has no " << inputs << "-" << outputs << " component\n";
+    return kAAXHostUsage;
+  }
+  HostInstance instance(loaded.mLibrary, *comp);
+  if (!instance.Create(input.mSampleRate, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return kAAXHostFailed;
+  }
+  std::ofstream meters;
+  if (!args.mMetersFile.empty())
+  {
+    meters.open(args.mMetersFile, std::ios::trunc);
+    if (!meters)
+    {
+      err << "orvane-aaxhost: " << args.mMetersFile << ": cannot be written\n";
+      return kAAXHostFailed;
+    }
+    meters << "block,frame,frames,input,output\n";
+  }
+
+  WavAudio output;
+  output.mSampleRate = input.mSampleRate;
+  const size_t frames = input.FrameCount();
+  output.mChannels.assign(static_cast<size_t>(outputs), std::vector<float>(frames, 0.f));
+  std::vector<float*> in(static_cast<size_t>(inputs)), outPtrs(static_cast<size_t>(outputs));
+  size_t nextCall = 0;
+  bool callFailed = false;
+  auto callFrame = [&](const HostCall& call)
+  { return call.mSeconds ? static_cast<size_t>(std::llround(*call.mSeconds * input.mSampleRate)) : 0; };
+  std::stable_sort(calls.begin(), calls.end(),
+                   [&](const HostCall& a, const HostCall& b) { return callFrame(a) < callFrame(b); });
+  int block = 0;
+  for (size_t pos = 0; pos < frames || (frames == 0 && block == 0); ++block)
+  {
+    const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(args.mBlock), frames - pos));
+    while (nextCall < calls.size() && callFrame(calls[nextCall]) < pos + static_cast<size_t>(std::max(n, 1)))
+    {
+      const std::string line = RunHostCall(*instance.Parameters(), calls[nextCall++]);
+      out << line << "\n";
+      callFailed = callFailed || line.find(" -> error") != std::string::npos;
+    }
+    if (n == 0)
+      break;
+    for (int c = 0; c < inputs; ++c)
+      in[static_cast<size_t>(c)] = input.mChannels[static_cast<size_t>(c)].data() + pos;
+    for (int c = 0; c < outputs; ++c)
+      outPtrs[static_cast<size_t>(c)] = output.mChannels[static_cast<size_t>(c)].data() + pos;
+    instance.Render(in.data(), outPtrs.data(), n);
+    if (meters.is_open())
+    {
+      char line[128];
+      std::snprintf(line, sizeof line, "%d,%zu,%d,%.9g,%.9g\n", block, pos, n, instance.MeterTap(0),
+                    instance.MeterTap(1));
+      meters << line;
+      instance.ResetMeters();
+    }
+    pos += static_cast<size_t>(n);
+  }
+  while (nextCall < calls.size())
+    out << RunHostCall(*instance.Parameters(), calls[nextCall++]) << "\n";
+  if (!WriteWavFloat(args.mOut, output, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return kAAXHostFailed;
+  }
+  if (meters.is_open() && !meters.flush())
+  {
+    err << "orvane-aaxhost: " << args.mMetersFile << ": cannot be written\n";
+    return kAAXHostFailed;
+  }
+  return callFailed ? kAAXHostFailed : kAAXHostOk;
+}
+
+int RunCalls(Loaded& loaded, const std::string& file, std::ostream& out, std::ostream& err)
+{
+  std::vector<HostCall> calls;
+  std::string error;
+  if (!ReadHostCalls(file, calls, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return kAAXHostUsage;
+  }
+  const HostComponent* comp =
+      loaded.mEffect && !loaded.mEffect->Components().empty() ? loaded.mEffect->Components().back() : nullptr;
+  if (!comp)
+  {
+    err << "orvane-aaxhost: the plug-in described no component\n";
+    return kAAXHostFailed;
+  }
+  HostInstance instance(loaded.mLibrary, *comp);
+  if (!instance.Create(48000.0, error))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return kAAXHostFailed;
+  }
+  bool failed = false;
+  for (const HostCall& call : calls)
+  {
+    const std::string line = RunHostCall(*instance.Parameters(), call);
+    out << line << "\n";
+    failed = failed || line.find(" -> error") != std::string::npos;
+  }
+  return failed ? kAAXHostFailed : kAAXHostOk;
+}
+
+bool ParseWhole(const std::string& text, long long lo, long long hi, int& value)
+{
+  try
+  {
+    size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used != text.size() || v < lo || v > hi)
+      return false;
+    value = static_cast<int>(v);
+    return true;
+  }
+  catch (...)
+  {
+    return false;
+  }
+}
+} // namespace
+
+int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultPlugin, std::ostream& out,
+               std::ostream& err)
+{
+  std::string plugin = defaultPlugin;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i)
+  {
+    if (args[i] == "-h" || args[i] == "--help")
+    {
+      out << AAXHostUsage();
+      return kAAXHostOk;
+    }
+    if (args[i] == "--plugin")
+    {
+      if (i + 1 >= args.size())
+      {
+        err << "orvane-aaxhost: --plugin needs a library path\n";
+        return kAAXHostUsage;
+      }
+      plugin = args[++i];
+      continue;
+    }
+    rest.push_back(args[i]);
+  }
+  if (rest.empty())
+  {
+    err << "orvane-aaxhost: no command given (see --help)\n";
+    return kAAXHostUsage;
+  }
+  const std::string command = rest[0];
+  std::vector<std::string> operands;
+  RenderArgs render;
+  GuiArgs gui;
+  for (size_t i = 1; i < rest.size(); ++i)
+  {
+    const std::string& a = rest[i];
+    const bool takesValue = a == "--component" || a == "--block" || a == "--calls" || a == "--meters" ||
+                            a == "--screenshot" || a == "--ticks";
+    if (takesValue && i + 1 >= rest.size())
+    {
+      err << "orvane-aaxhost: " << a << " needs a value\n";
+      return kAAXHostUsage;
+    }
+    if (takesValue &&
+        ((command == "render") != (a == "--component" || a == "--block" || a == "--calls" || a == "--meters")))
+    {
+      err << "orvane-aaxhost: " << a << " does not belong to \"" << command << "\"\n";
+      return kAAXHostUsage;
+    }
+    if (a == "--component")
+    {
+      int i1 = 0, o1 = 0;
+      if (!ParseLayout(rest[i + 1], i1, o1))
+      {
+        err << "orvane-aaxhost: --component expects 1-1 or 2-2, got \"" << rest[i + 1] << "\"\n";
+        return kAAXHostUsage;
+      }
+      render.mComponent = rest[++i];
+    }
+    else if (a == "--block")
+    {
+      if (!ParseWhole(rest[i + 1], 1, 65536, render.mBlock))
+      {
+        err << "orvane-aaxhost: --block expects a whole number from 1 to 65536, got \"" << rest[i + 1] << "\"\n";
+        return kAAXHostUsage;
+      }
+      ++i;
+    }
+    else if (a == "--calls")
+      render.mCallsFile = rest[++i];
+    else if (a == "--meters")
+      render.mMetersFile = rest[++i];
+    else if (a == "--screenshot")
+      gui.mScreenshot = rest[++i];
+    else if (a == "--ticks")
+    {
+      if (!ParseWhole(rest[i + 1], 0, 100000, gui.mTicks))
+      {
+        err << "orvane-aaxhost: --ticks expects a whole number from 0 to 100000, got \"" << rest[i + 1] << "\"\n";
+        return kAAXHostUsage;
+      }
+      ++i;
+    }
+    else if (a.size() > 1 && a[0] == '-' && a != "-")
+    {
+      err << "orvane-aaxhost: unknown option " << a << "\n";
+      return kAAXHostUsage;
+    }
+    else
+      operands.push_back(a);
+  }
+  const size_t wanted = command == "render" ? 2 : command == "calls" ? 1 : 0;
+  if (command != "describe" && command != "params" && command != "render" && command != "calls" && command != "gui")
+  {
+    err << "orvane-aaxhost: unknown command \"" << command << "\" (see --help)\n";
+    return kAAXHostUsage;
+  }
+  if (operands.size() != wanted)
+  {
+    err << "orvane-aaxhost: \"" << command << "\" takes " << wanted << " operand(s) (see --help)\n";
+    return kAAXHostUsage;
+  }
+  if (plugin.empty())
+  {
+    err << "orvane-aaxhost: no plug-in library: give --plugin\n";
+    return kAAXHostUsage;
+  }
+
+  auto loaded = std::make_unique<Loaded>();
+  if (!LoadAndDescribe(plugin, *loaded, err))
+    return kAAXHostFailed;
+  if (command == "describe")
+  {
+    out << loaded->mCollection.ToJSON(loaded->mDescribeResult);
+    return loaded->mDescribeResult == AAX_SUCCESS ? kAAXHostOk : kAAXHostFailed;
+  }
+  if (loaded->mDescribeResult != AAX_SUCCESS || !loaded->mEffect)
+  {
+    err << "orvane-aaxhost: the description failed with " << loaded->mDescribeResult << "\n";
+    return kAAXHostFailed;
+  }
+  if (command == "params")
+  {
+    const HostComponent* comp = loaded->mEffect->Components().empty() ? nullptr : loaded->mEffect->Components().back();
+    if (!comp)
+    {
+      err << "orvane-aaxhost: the plug-in described no component\n";
+      return kAAXHostFailed;
+    }
+    HostInstance instance(loaded->mLibrary, *comp);
+    std::string error;
+    if (!instance.Create(48000.0, error))
+    {
+      err << "orvane-aaxhost: " << error << "\n";
+      return kAAXHostFailed;
+    }
+    return RunParams(*instance.Parameters(), out);
+  }
+  if (command == "render")
+  {
+    render.mIn = operands[0];
+    render.mOut = operands[1];
+    return RunRender(*loaded, render, out, err);
+  }
+  if (command == "calls")
+    return RunCalls(*loaded, operands[0], out, err);
+  const HostComponent* comp = loaded->mEffect->Components().empty() ? nullptr : loaded->mEffect->Components().back();
+  if (!comp)
+  {
+    err << "orvane-aaxhost: the plug-in described no component\n";
+    return kAAXHostFailed;
+  }
+  return RunGui(loaded->mLibrary, *comp, gui, out, err);
+}
+} // namespace orvane::aaxhost

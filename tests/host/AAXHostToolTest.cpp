@@ -1,0 +1,338 @@
+#include "host/AAXHostTool.h"
+#include "aax/AAX_IEffectParameters.h"
+#include "host/AAXPluginLibrary.h"
+#include "host/HostCalls.h"
+#include "host/HostDescription.h"
+#include "host/HostInstance.h"
+#include "host/WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace orvane::aaxhost;
+
+namespace
+{
+const std::string kPlugin = ORVANE_TEST_AAXPLUGIN;
+
+class TempFolder
+{
+public:
+  TempFolder()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-aaxhost-test-XXXXXX").string();
+    mPath = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(mPath); }
+  std::string operator/(const std::string& name) const { return (mPath / name).string(); }
+
+private:
+  std::filesystem::path mPath;
+};
+
+struct ToolRun
+{
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunTool(std::vector<std::string> args)
+{
+  std::ostringstream out, err;
+  ToolRun run;
+  run.code = RunAAXHost(args, kPlugin, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+  std::ofstream(path) << text;
+}
+
+// Two seconds of a chord with a little noise, channels 1 or 2.
+WavAudio MakeInput(int channels)
+{
+  WavAudio audio;
+  audio.mChannels.assign(static_cast<size_t>(channels), std::vector<float>(96000));
+  uint32_t noise = 12345;
+  for (size_t i = 0; i < 96000; ++i)
+  {
+    noise = noise * 1664525u + 1013904223u;
+    const double t = static_cast<double>(i) / 48000.0;
+    const double n = (static_cast<double>(noise >> 8) / 16777216.0 - 0.5) * 0.01;
+    audio.mChannels[0][i] =
+        static_cast<float>(0.4 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 330 * t) + n);
+    if (channels == 2)
+      audio.mChannels[1][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 440 * t) - n);
+  }
+  return audio;
+}
+} // namespace
+
+TEST(AAXPluginLibrary, LoadsThroughTheEntryPointsAndCountsLiveObjects)
+{
+  AAXPluginLibrary library;
+  std::string error;
+  ASSERT_TRUE(library.Load(kPlugin, error)) << error;
+  EXPECT_NE(library.SDKVersion(), 0u);
+  EXPECT_EQ(library.GetClassFactory(7), nullptr);
+  EXPECT_TRUE(library.CanUnloadNow());
+  AAX_IEffectParameters* params = library.CreateEffectParameters();
+  ASSERT_NE(params, nullptr);
+  EXPECT_FALSE(library.CanUnloadNow());
+  delete params;
+  EXPECT_TRUE(library.CanUnloadNow());
+  EXPECT_EQ(library.RegisterComponent(nullptr, 0), AAX_SUCCESS);
+  EXPECT_EQ(library.RegisterPlugin(nullptr), AAX_ERROR_NULL_OBJECT);
+}
+
+TEST(AAXPluginLibrary, LoadFailuresSayWhy)
+{
+  TempFolder dir;
+  WriteText(dir / "not-a-library.so", "text");
+  const std::string paths[] = {dir / "missing.so", dir / "not-a-library.so"};
+  for (const std::string& path : paths)
+  {
+    AAXPluginLibrary library;
+    std::string error;
+    EXPECT_FALSE(library.Load(path, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+  const ToolRun run = RunTool({"--plugin", dir / "missing.so", "describe"});
+  EXPECT_EQ(run.code, kAAXHostFailed);
+  EXPECT_NE(run.err.find("missing.so"), std::string::npos);
+}
+
+TEST(AAXHostTool, DescribeGivesTheWholeDescriptionAsJSON)
+{
+  const ToolRun run = RunTool({"describe"});
+  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+  const std::string expected[] = {
+      "\"result\": 0",
+      "\"manufacturer\": \"Quenmark Audio\"",
+      "\"packageVersion\": \"0x00040100\"",
+      "\"id\": \"com.quenmark.aax.orvane\"",
+      "\"names\": [\"Orvane\"]",
+      "\"category\": 32",
+      "{\"index\": 7, \"kind\": \"midi-node\", \"nodeType\": \"transport\", \"name\": \"Transport\", \"mask\": "
+      "\"0x0000FFFF\"}",
+      "{\"index\": 24, \"kind\": \"meters\", \"meters\": [\"mtrI\", \"mtrO\"]}",
+      "{\"index\": 23, \"kind\": \"private-data\", \"size\": 8}",
+      "{\"index\": 25, \"kind\": \"data-in-port\", \"size\": 8}",
+      "\"13\": 1331056177, \"14\": 1331052849}", // 'OVN1', 'OVA1'
+      "\"13\": 1331056178, \"14\": 1331052850}", // 'OVN2', 'OVA2'
+      "{\"id\": \"mtrO\", \"name\": \"Output\", \"properties\": {\"200\": 1, \"201\": 0}}",
+  };
+  for (const std::string& text : expected)
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+TEST(AAXHostTool, ParamsListsEveryParameter)
+{
+  const ToolRun run = RunTool({"params"});
+  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+  EXPECT_EQ(run.out, "MasterBypassID\tMaster Bypass\tbool\t2\tdiscrete\tautomatable\t0\tbypass\n"
+                     "1\tfx level\tdouble\t128\tcontinuous\tautomatable\t0.75\t0.75\n"
+                     "2\tresonators\tint\t128\tcontinuous\tautomatable\t1\t4\n"
+                     "3\tfilter type\tint\t2\tdiscrete\tautomatable\t1\tlow pass\n"
+                     "4\tresonance\tdouble\t128\tcontinuous\tautomatable\t0.75\t0.75\n"
+                     "5\tthreshold\tdouble\t128\tcontinuous\tautomatable\t0.5\t-30.00dB\n"
+                     "6\tattack\tdouble\t128\tcontinuous\tautomatable\t0.125\t0.12\n"
+                     "7\trelease\tdouble\t128\tcontinuous\tautomatable\t0.375\t0.38\n"
+                     "8\tlow freq\tdouble\t128\tcontinuous\tautomatable\t0\t95.20Hz\n"
+                     "9\thigh freq\tdouble\t128\tcontinuous\tautomatable\t1\t3227.90Hz\n"
+                     "10\tCPU killer\tint\t2\tdiscrete\tautomatable\t0\toff\n"
+                     "11\tlimit\tint\t2\tdiscrete\tautomatable\t1\ton\n");
+}
+
+TEST(AAXHostTool, CallsPrintOneResultLineEach)
+{
+  TempFolder dir;
+  const std::string chunk = dir / "state.chunk";
+  WriteText(dir / "calls.txt", "# comment\n"
+                               "update 12 0.5\n"
+                               "update 1 0.25\n"
+                               "value 1\n"
+                               "bypass on\n"
+                               "value MasterBypassID\n"
+                               "display 5 0.5\n"
+                               "parse 5 -12dB\n"
+                               "chunk-id 0\n"
+                               "chunk-id 1\n"
+                               "chunk-size Orvn\n"
+                               "chunk-size xxxx\n"
+                               "get-chunk Orvn " +
+                                   chunk +
+                                   "\n"
+                                   "update 1 1\n"
+                                   "compare-chunk Orvn " +
+                                   chunk +
+                                   "\n"
+                                   "compare-chunk abcd " +
+                                   chunk +
+                                   "\n"
+                                   "set-chunk Orvn " +
+                                   chunk +
+                                   "\n"
+                                   "value 1\n"
+                                   "set-chunk xxxx " +
+                                   chunk +
+                                   "\n"
+                                   "notify AXtn Lead Vocal\n"
+                                   "notify 1096314470\n");
+  const ToolRun run = RunTool({"calls", dir / "calls.txt"});
+  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+  EXPECT_EQ(run.out, "update 12 0.5 -> -20001\n"
+                     "update 1 0.25 -> 0\n"
+                     "value 1 -> 0 0.25\n"
+                     "bypass on -> 0\n"
+                     "value MasterBypassID -> 0 1\n"
+                     "display 5 0.5 -> 0 -30.00dB\n"
+                     "parse 5 -12dB -> 0 0.80000000000000004\n"
+                     "chunk-id 0 -> 0 Orvn\n"
+                     "chunk-id 1 -> -20006 0x00000000\n"
+                     "chunk-size Orvn -> 0 88\n"
+                     "chunk-size xxxx -> -20007 0\n"
+                     "get-chunk Orvn " +
+                         chunk +
+                         " -> 0 88\n"
+                         "update 1 1 -> 0\n"
+                         "compare-chunk Orvn " +
+                         chunk +
+                         " -> 0 0\n"
+                         "compare-chunk abcd " +
+                         chunk +
+                         " -> 0 1\n"
+                         "set-chunk Orvn " +
+                         chunk +
+                         " -> 0\n"
+                         "value 1 -> 0 0.25\n"
+                         "set-chunk xxxx " +
+                         chunk +
+                         " -> -20007\n"
+                         "notify AXtn Lead Vocal -> 0\n"
+                         "notify 1096314470 -> 0\n");
+}
+
+TEST(AAXHostTool, BadArgumentsAndCallFilesAreUsageErrors)
+{
+  TempFolder dir;
+  WriteText(dir / "bad.txt", "value 1\nfrobnicate 2\n");
+  WriteText(dir / "badtime.txt", "@x update 1 0\n");
+  const struct
+  {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  } table[] = {
+      {{}, kAAXHostUsage, "no command"},
+      {{"dance"}, kAAXHostUsage, "unknown command"},
+      {{"calls", dir / "bad.txt"}, kAAXHostUsage, "bad.txt:2: \"frobnicate 2\": unknown call"},
+      {{"calls", dir / "badtime.txt"}, kAAXHostUsage, "badtime.txt:1:"},
+      {{"calls", dir / "none.txt"}, kAAXHostUsage, "cannot be opened"},
+      {{"render", "a.wav"}, kAAXHostUsage, "takes 2 operand"},
+      {{"render", "a.wav", "b.wav", "--block", "0"}, kAAXHostUsage, "--block expects"},
+      {{"render", "a.wav", "b.wav", "--component", "3-3"}, kAAXHostUsage, "--component expects"},
+      {{"render", dir / "none.wav", dir / "out.wav"}, kAAXHostFailed, "cannot be opened"},
+      {{"params", "--block", "5"}, kAAXHostUsage, "does not belong"},
+  };
+  for (const auto& row : table)
+  {
+    const ToolRun run = RunTool(row.args);
+    EXPECT_EQ(run.code, row.code) << row.message;
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+}
+
+TEST(AAXHostTool, RenderMatchesOrvaneRenderBitForBit)
+{
+  const struct
+  {
+    const char* preset;
+    int channels;
+    int block;
+  } table[] = {{"Low Glow", 2, 256}, {"Under Water", 2, 512}, {"Talking Bass", 1, 1024}};
+  for (const auto& row : table)
+  {
+    TempFolder dir;
+    std::string error;
+    ASSERT_TRUE(WriteWavFloat(dir / "in.wav", MakeInput(row.channels), error)) << error;
+    const std::string block = std::to_string(row.block);
+    const std::string command = std::string("\"") + ORVANE_TEST_RENDER_EXE + "\" --preset \"" + row.preset +
+                                "\" --save-state \"" + dir / "preset.state" + "\" --tail 0 --block " + block + " \"" +
+                                dir / "in.wav" + "\" \"" + dir / "reference.wav" + "\" > \"" + dir / "render.log" + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    WriteText(dir / "calls.txt", "set-chunk Orvn " + dir / "preset.state" + "\n");
+    const ToolRun run =
+        RunTool({"render", dir / "in.wav", dir / "out.wav", "--block", block, "--calls", dir / "calls.txt"});
+    ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+
+    WavAudio reference, ours;
+    ASSERT_TRUE(ReadWav(dir / "reference.wav", reference, error)) << error;
+    ASSERT_TRUE(ReadWav(dir / "out.wav", ours, error)) << error;
+    ASSERT_EQ(ours.ChannelCount(), row.channels);
+    ASSERT_EQ(ours.FrameCount(), reference.FrameCount());
+    for (int ch = 0; ch < row.channels; ++ch)
+      for (size_t i = 0; i < ours.FrameCount(); ++i)
+        ASSERT_EQ(std::memcmp(&ours.mChannels[ch][i], &reference.mChannels[ch][i], 4), 0)
+            << row.preset << " channel " << ch << " frame " << i;
+  }
+}
+
+TEST(AAXHostTool, RenderAppliesTimedCallsAndWritesMeters)
+{
+  TempFolder dir;
+  std::string error;
+  ASSERT_TRUE(WriteWavFloat(dir / "in.wav", MakeInput(2), error)) << error;
+  WriteText(dir / "calls.txt", "@1.0 bypass on\nupdate 1 0\n");
+  const ToolRun run = RunTool({"render", dir / "in.wav", dir / "out.wav", "--calls", dir / "calls.txt", "--meters",
+                               dir / "meters.csv", "--block", "4800"});
+  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+  EXPECT_EQ(run.out, "update 1 0 -> 0\n@1.0 bypass on -> 0\n");
+  WavAudio in, out;
+  ReadWav(dir / "in.wav", in, error);
+  ASSERT_TRUE(ReadWav(dir / "out.wav", out, error));
+  // fx level 0 is the dry signal; once bypassed (after a 480-frame fade) the input again.
+  for (size_t i : {100u, 30000u, 48000u + 480u, 95999u})
+    EXPECT_NEAR(out.mChannels[0][i], in.mChannels[0][i], 1e-6) << i;
+
+  std::ifstream csv(dir / "meters.csv");
+  std::string header, line;
+  std::getline(csv, header);
+  EXPECT_EQ(header, "block,frame,frames,input,output");
+  int lines = 0;
+  while (std::getline(csv, line))
+    ++lines;
+  EXPECT_EQ(lines, 20);
+}
+
+TEST(AAXHostTool, RenderRefusesAComponentThatDoesNotFitTheFile)
+{
+  TempFolder dir;
+  std::string error;
+  ASSERT_TRUE(WriteWavFloat(dir / "in.wav", MakeInput(2), error)) << error;
+  const ToolRun run = RunTool({"render", dir / "in.wav", dir / "out.wav", "--component", "1-1"});
+  EXPECT_EQ(run.code, kAAXHostUsage);
+  EXPECT_NE(run.err.find("has 2 channel(s)"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+}
+
+TEST(AAXHostTool, GuiOpensTheEditorInTheHeadlessView)
+{
+  TempFolder dir;
+  const ToolRun run = RunTool({"gui", "--screenshot", dir / "editor.png", "--ticks", "2"});
+  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+  EXPECT_NE(run.out.find("view size 650x250"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("frames presented 2"), std::string::npos) << run.out;
+  EXPECT_GT(std::filesystem::file_size(dir / "editor.png"), 0u);
+}
