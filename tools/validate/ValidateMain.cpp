@@ -22,19 +22,15 @@ int main(int argc, char** argv)
     return kExitPassed;
   }
 
-  // Without --plugin: the library built beside the program, or, in a build without one, the
-  // framework instance.
-  const std::string defaultPlugin = ORVANE_VALIDATE_DEFAULT_PLUGIN;
-  const bool inProcess = options.inProcess || (options.plugin.empty() && defaultPlugin.empty());
   std::unique_ptr<PluginUnderTest> plugin;
   std::string error;
-  if (inProcess)
+  if (options.inProcess)
   {
     plugin = MakeInProcessPlugin();
     error = "this build has no framework instance built in (use --plugin)";
   }
   else
-    plugin = LoadPluginLibrary(options.plugin.empty() ? defaultPlugin : options.plugin, error);
+    plugin = LoadPluginLibrary(options.plugin.empty() ? ORVANE_VALIDATE_DEFAULT_PLUGIN : options.plugin, error);
   if (!plugin)
   {
     std::cerr << "orvane-validate: " << error << "\n";
