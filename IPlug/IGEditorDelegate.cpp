@@ -21,7 +21,7 @@ void IGEditorDelegate::DestroyGraphics()
   if (!mGraphics)
     return;
   if (const IGraphicsBridge* bridge = GetGraphicsBridge())
-    bridge->mDestroy(mGraphics);
+    bridge->Destroy(mGraphics);
   mGraphics = nullptr;
 }
 
@@ -39,10 +39,10 @@ void* IGEditorDelegate::OpenEditorView(void* parent)
     if (mGraphics && !GetGraphicsBridge())
       mGraphics = nullptr;
     if (mGraphics && mLastWidth && mLastHeight && mLastScale != 0.f)
-      GetGraphicsBridge()->mResize(*mGraphics, mLastWidth, mLastHeight, mLastScale, true);
+      GetGraphicsBridge()->Resize(*mGraphics, mLastWidth, mLastHeight, mLastScale, true);
   }
   const IGraphicsBridge* bridge = Bridge();
-  return bridge ? bridge->mOpenWindow(*mGraphics, parent) : nullptr;
+  return bridge ? bridge->OpenWindow(*mGraphics, parent) : nullptr;
 }
 
 void IGEditorDelegate::CloseEditorView()
@@ -53,10 +53,10 @@ void IGEditorDelegate::CloseEditorView()
   OnEditorClosed();
   if (const IGraphicsBridge* bridge = Bridge())
   {
-    mLastWidth = bridge->mWidth(*mGraphics);
-    mLastHeight = bridge->mHeight(*mGraphics);
-    mLastScale = bridge->mDrawScale(*mGraphics);
-    bridge->mCloseWindow(*mGraphics);
+    mLastWidth = bridge->Width(*mGraphics);
+    mLastHeight = bridge->Height(*mGraphics);
+    mLastScale = bridge->DrawScale(*mGraphics);
+    bridge->CloseWindow(*mGraphics);
     DestroyGraphics();
   }
   mClosing = false;
@@ -66,41 +66,41 @@ void IGEditorDelegate::OnHostViewResized(int width, int height)
 {
   if (const IGraphicsBridge* bridge = Bridge())
   {
-    const float screenScale = bridge->mScreenScale(*mGraphics);
+    const float screenScale = bridge->ScreenScale(*mGraphics);
     if (screenScale > 0.f)
-      bridge->mResize(*mGraphics, static_cast<int>(width / screenScale), static_cast<int>(height / screenScale), 1.f,
-                      false);
+      bridge->Resize(*mGraphics, static_cast<int>(width / screenScale), static_cast<int>(height / screenScale), 1.f,
+                     false);
   }
 }
 
 bool IGEditorDelegate::ForwardKeyDown(const igraphics::IKeyPress& key)
 {
   const IGraphicsBridge* bridge = Bridge();
-  return bridge && bridge->mKeyDown(*mGraphics, key);
+  return bridge && bridge->KeyDown(*mGraphics, key);
 }
 
 bool IGEditorDelegate::ForwardKeyUp(const igraphics::IKeyPress& key)
 {
   const IGraphicsBridge* bridge = Bridge();
-  return bridge && bridge->mKeyUp(*mGraphics, key);
+  return bridge && bridge->KeyUp(*mGraphics, key);
 }
 
 void IGEditorDelegate::SendValueToControl(int ctrlTag, double normalizedValue)
 {
   if (const IGraphicsBridge* bridge = Bridge())
-    bridge->mSendValueToControl(*mGraphics, ctrlTag, normalizedValue);
+    bridge->SendValueToControl(*mGraphics, ctrlTag, normalizedValue);
 }
 
 void IGEditorDelegate::SendMessageToControl(int ctrlTag, int msgTag, int dataSize, const void* data)
 {
   if (const IGraphicsBridge* bridge = Bridge())
-    bridge->mSendMessageToControl(*mGraphics, ctrlTag, msgTag, dataSize, data);
+    bridge->SendMessageToControl(*mGraphics, ctrlTag, msgTag, dataSize, data);
 }
 
 void IGEditorDelegate::SendMidiToEditor(const IMidiEvent& msg)
 {
   if (const IGraphicsBridge* bridge = Bridge())
-    bridge->mSendMidi(*mGraphics, msg);
+    bridge->SendMidi(*mGraphics, msg);
   OnMidiEventForEditor(msg);
 }
 
@@ -112,7 +112,7 @@ void IGEditorDelegate::SendParamValueToEditor(int paramIdx, double value, bool n
     {
       if (!normalized)
         value = param->ToUnit(value);
-      bridge->mSetParamValueInControls(*mGraphics, paramIdx, value);
+      bridge->SetParamValueInControls(*mGraphics, paramIdx, value);
     }
   }
   OnParamChangeForEditor(paramIdx, kDelegate);
@@ -124,9 +124,9 @@ bool IGEditorDelegate::WriteEditorState(IByteChunk& chunk)
   float scale = mLastScale;
   if (const IGraphicsBridge* bridge = Bridge())
   {
-    width = bridge->mWidth(*mGraphics);
-    height = bridge->mHeight(*mGraphics);
-    scale = bridge->mDrawScale(*mGraphics);
+    width = bridge->Width(*mGraphics);
+    height = bridge->Height(*mGraphics);
+    scale = bridge->DrawScale(*mGraphics);
   }
   const int start = chunk.Size();
   chunk.Put(&width);
@@ -150,7 +150,7 @@ int IGEditorDelegate::ReadEditorState(const IByteChunk& chunk, int startPos)
   if (const IGraphicsBridge* bridge = Bridge())
   {
     if (usable)
-      bridge->mResize(*mGraphics, width, height, scale, true);
+      bridge->Resize(*mGraphics, width, height, scale, true);
   }
   else
   {
@@ -164,7 +164,7 @@ int IGEditorDelegate::ReadEditorState(const IByteChunk& chunk, int startPos)
 void IGEditorDelegate::ApplyScreenScale(float scale)
 {
   if (const IGraphicsBridge* bridge = Bridge())
-    bridge->mSetScreenScale(*mGraphics, scale);
+    bridge->SetScreenScale(*mGraphics, scale);
 }
 
 igraphics::IGraphics* IGEditorDelegate::BuildGraphicsContext()

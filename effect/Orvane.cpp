@@ -139,13 +139,43 @@ void Orvane::OnParamChange(int paramIdx)
 {
   WriteSnapshot();
   if (paramIdx == kLowFreq || paramIdx == kHighFreq)
-    UpdateFreqBar();
+    mFreqBarStale.store(true, std::memory_order_release);
 }
 
 void Orvane::OnIdleTick()
 {
   mActivitySender.TransmitData(*this);
   mVoiceSender.TransmitData(*this);
+  if (mFreqBarStale.exchange(false, std::memory_order_acq_rel))
+    UpdateFreqBar();
+}
+
+void Orvane::HostBeginGesture(int paramIdx)
+{
+  if (mHostListener)
+    mHostListener->BeginGesture(paramIdx);
+  OrvaneBase::HostBeginGesture(paramIdx);
+}
+
+void Orvane::HostEndGesture(int paramIdx)
+{
+  if (mHostListener)
+    mHostListener->EndGesture(paramIdx);
+  OrvaneBase::HostEndGesture(paramIdx);
+}
+
+void Orvane::HostSetParamNormalized(int paramIdx, double normalizedValue)
+{
+  if (mHostListener)
+    mHostListener->SetParamNormalized(paramIdx, normalizedValue);
+  OrvaneBase::HostSetParamNormalized(paramIdx, normalizedValue);
+}
+
+bool Orvane::ResizeEditorWindow(int width, int height)
+{
+  if (mHostListener && !mHostListener->ResizeWindow(width, height))
+    return false;
+  return OrvaneBase::ResizeEditorWindow(width, height);
 }
 
 void Orvane::WriteSnapshot()
@@ -186,19 +216,15 @@ OrvaneParamSnapshot Orvane::ReadSnapshot() const
 
 void Orvane::SetFreqBar(OrvaneFreqBarControl* bar, FreqBarUpdate update)
 {
-  // Clear the pointer first and set it last, so a reader never pairs a bar with a stale update.
-  mFreqBar.store(nullptr, std::memory_order_release);
-  mFreqBarUpdate.store(update, std::memory_order_release);
-  mFreqBar.store(bar, std::memory_order_release);
+  mFreqBar = bar;
+  mFreqBarUpdate = update;
   // A bar just built shows the current range straight away, not only after the next change.
   UpdateFreqBar();
 }
 
 void Orvane::UpdateFreqBar()
 {
-  OrvaneFreqBarControl* bar = mFreqBar.load(std::memory_order_acquire);
-  FreqBarUpdate update = mFreqBarUpdate.load(std::memory_order_acquire);
-  if (bar && update)
-    update(*bar, GetParam(kLowFreq)->CurrentValue(), GetParam(kHighFreq)->CurrentValue());
+  if (mFreqBar && mFreqBarUpdate)
+    mFreqBarUpdate(*mFreqBar, GetParam(kLowFreq)->CurrentValue(), GetParam(kHighFreq)->CurrentValue());
 }
 } // namespace orvane

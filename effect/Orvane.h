@@ -59,18 +59,19 @@ iplug::PluginSetupRecord MakeOrvaneConfig();
 // exactly the settings the engine takes.
 using OrvaneParamSnapshot = OrvaneEngineParams;
 
-// The framework classes the plug-in stands on. The host adapter, built from the same record,
-// takes this place once it exists (change OrvaneBase only).
-class OrvaneFrameworkBase : public iplug::IPlugAPIBase, public iplug::IPlugProcessor
+// [ui] Hears what the editor asks of the host, for a program that stands in for one (a tool);
+// the calls still go on to the host adapter.
+class OrvaneHostListener
 {
 public:
-  explicit OrvaneFrameworkBase(const iplug::PluginSetupRecord& config)
-      : IPlugAPIBase(config, iplug::kAPIAAX), IPlugProcessor(config)
-  {
-  }
-  // audio thread. Without a host there is nowhere to send MIDI.
-  bool EmitMidiEvent(const iplug::IMidiEvent&) override { return false; }
+  virtual ~OrvaneHostListener() = default;
+  virtual void BeginGesture(int paramIdx) = 0;
+  virtual void SetParamNormalized(int paramIdx, double normalizedValue) = 0;
+  virtual void EndGesture(int paramIdx) = 0;
+  // A new window size in pixels; true when the stand-in host accepted it.
+  virtual bool ResizeWindow(int width, int height) = 0;
 };
+
 using OrvaneBase = iplug::IPlugAAX;
 
 // The pitch-following resonator: its identity, eleven parameters, seventeen factory presets,
@@ -88,14 +89,25 @@ public:
   Orvane();
   ~Orvane() override;
 
-  // UI thread, before the editor is destroyed: forgets the frequency bar.
+  // [ui] Before the editor is destroyed: forgets the frequency bar.
   void OnEditorClosed() override;
   using IPlugAPIBase::OnParamChange;
-  // Thread of the change: copies every parameter into the snapshot, raises the snapshot-changed
-  // flag and, for "low freq" and "high freq", moves the frequency bar's markers.
+  // [any] Thread of the change (a host's automation thread too): copies every parameter into the
+  // snapshot, raises the snapshot-changed flag and, for "low freq" and "high freq", marks the
+  // frequency bar stale. It never touches the editor, which the UI thread may be destroying.
   void OnParamChange(int paramIdx) override;
-  // UI thread: delivers the feedback queues to the editor.
+  // [ui] Each editor tick: delivers the feedback queues to the editor and moves a stale
+  // frequency bar's markers.
   void OnIdleTick() override;
+
+  // [ui] The listener (not owned; null for none) hears the editor's host calls from here on.
+  void SetHostListener(OrvaneHostListener* listener) { mHostListener = listener; }
+  // [ui] Each tells the listener, then the host adapter; a resize the listener refuses does not
+  // reach the adapter.
+  void HostBeginGesture(int paramIdx) override;
+  void HostEndGesture(int paramIdx) override;
+  void HostSetParamNormalized(int paramIdx, double normalizedValue) override;
+  bool ResizeEditorWindow(int width, int height) override;
 
   // Audio thread. True (once) when the snapshot changed since the last call; lowers the flag.
   bool TakeSnapshotChange() { return mSnapshotChanged.exchange(0, std::memory_order_acq_rel) != 0; }
@@ -103,10 +115,11 @@ public:
   // one block, and the change's flag makes the next block read it again.
   OrvaneParamSnapshot ReadSnapshot() const;
 
-  // Editor layer, UI thread: the frequency bar while the editor is open and how to update it;
-  // a bar given here gets its markers placed at once.
+  // [ui] Editor layer: the frequency bar while the editor is open and how to update it; a bar
+  // given here gets its markers placed at once.
   void SetFreqBar(OrvaneFreqBarControl* bar, FreqBarUpdate update);
-  OrvaneFreqBarControl* GetFreqBar() const { return mFreqBar.load(std::memory_order_acquire); }
+  // [ui]
+  OrvaneFreqBarControl* GetFreqBar() const { return mFreqBar; }
 
   ActivitySender& GetActivitySender() { return mActivitySender; }
   VoiceSender& GetVoiceSender() { return mVoiceSender; }
@@ -141,9 +154,12 @@ private:
   std::atomic<bool> mSnapLimit{true};
   std::atomic<uint8_t> mSnapshotChanged{1};
 
-  // Set and cleared on the UI thread, read by whichever thread delivers a parameter change.
-  std::atomic<OrvaneFreqBarControl*> mFreqBar{nullptr}; // not owned; the editor's
-  std::atomic<FreqBarUpdate> mFreqBarUpdate{nullptr};
+  // UI thread only: the editor's bar (not owned) and its update.
+  OrvaneFreqBarControl* mFreqBar = nullptr;
+  FreqBarUpdate mFreqBarUpdate = nullptr;
+  // Raised by a change of "low freq" or "high freq" on any thread, taken by the editor tick.
+  std::atomic<bool> mFreqBarStale{false};
+  OrvaneHostListener* mHostListener = nullptr;
 
   // audio thread
   void ApplyParamChanges();

@@ -160,14 +160,13 @@ bool OrvaneEngine::RenderSpan(int start, int n)
   double* outL = mOutL.data() + start;
   double* outR = mOutR.data() + start;
 
-  bool rendered = false;
+  Voice* sounding[kMaxVoices];
+  int count = 0;
   for (int v = 0; v < mVoiceCount; ++v)
-  {
-    if (!mVoices[v].mEnvelope.IsActive())
-      continue;
-    mVoices[v].Render(settings, inL, inR, outL, outR, n);
-    rendered = true;
-  }
+    if (mVoices[v].mEnvelope.IsActive())
+      sounding[count++] = &mVoices[v];
+  mBatch.Render(settings, sounding, count, inL, inR, outL, outR, n);
+  const bool rendered = count > 0;
 
   const double dry = 1.0 - mFxLevel;
   const double wet = mFxLevel / std::sqrt(static_cast<double>(mResonatorCount));

@@ -2,6 +2,7 @@
 
 #include "effect/SpectralAnalyser.h"
 #include "effect/Voice.h"
+#include "effect/VoiceBatch.h"
 
 #include <array>
 #include <vector>
@@ -37,7 +38,7 @@ struct OrvaneEngineParams
 class OrvaneEngine
 {
 public:
-  static constexpr int kMaxVoices = 8;
+  static constexpr int kMaxVoices = VoiceBatch::kMaxVoices;
   static constexpr double kMinFrequency = 95.2;
   static constexpr double kMaxFrequency = 3227.9;
 
@@ -82,6 +83,11 @@ public:
   // Voice limit: resonators + 2, at most 8.
   int VoiceLimit() const;
 
+  // How the voices are rendered: by default the fastest SIMD path of the CPU; the others give the
+  // same output (for tests and benchmarks). False when the CPU lacks the path.
+  bool SetVoicePath(VoicePath path) { return mBatch.SetPath(path); }
+  VoicePath GetVoicePath() const { return mBatch.Path(); }
+
   // Assigns a list of detected frequencies (strongest first) to the voices as one analysis
   // frame does: match within half a semitone, insert new voices, release and remove the
   // others. Exposed for tests; Process calls it at every completed frame.
@@ -113,5 +119,6 @@ private:
   SpectralAnalyser mAnalyser;
   std::array<Voice, kMaxVoices> mVoices{};
   int mVoiceCount = 0;
+  VoiceBatch mBatch; // renders the sounding voices of a span together
 };
 } // namespace orvane

@@ -36,6 +36,20 @@ public:
 
   double Frequency() const { return mFrequency; }
   double Resonance() const { return mK; }
+  double Gain() const { return mG; }
+
+  // The running state, for a renderer that steps many filters side by side with the same
+  // arithmetic as Process and hands the state back afterwards.
+  struct State
+  {
+    double s, y;
+  };
+  State GetState() const { return {mS, mY}; }
+  void SetState(const State& s)
+  {
+    mS = s.s;
+    mY = s.y;
+  }
 
   double Process(double x)
   {

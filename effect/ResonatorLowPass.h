@@ -48,6 +48,28 @@ public:
 
   double Cutoff() const { return mCutoff; }
   double Resonance() const { return mR; }
+  double Gain() const { return mG; }
+  double Feedback() const { return mK; }
+
+  // The running state, for a renderer that steps many filters side by side with the same
+  // arithmetic as Process and hands the state back afterwards.
+  struct State
+  {
+    double s1, s2, s3, s4, s5, y, t1, t2, t3;
+  };
+  State GetState() const { return {mS1, mS2, mS3, mS4, mS5, mY, mT1, mT2, mT3}; }
+  void SetState(const State& s)
+  {
+    mS1 = s.s1;
+    mS2 = s.s2;
+    mS3 = s.s3;
+    mS4 = s.s4;
+    mS5 = s.s5;
+    mY = s.y;
+    mT1 = s.t1;
+    mT2 = s.t2;
+    mT3 = s.t3;
+  }
 
   double Process(double x)
   {

@@ -19,8 +19,9 @@ struct VoiceRenderSettings
 // and frequency glide, and the engine's bookkeeping. A plain record that the engine keeps in a
 // fixed array and moves by value; nothing in it allocates.
 //
-// The engine sets it up at a frame boundary with Prime() plus the envelope and glide setters,
-// and runs it per span with Render(), which accumulates into the output buffers.
+// The engine sets it up at a frame boundary with PrimeFilters() plus the envelope and glide
+// setters. Render() runs it alone over a span, one sample after another; the engine renders its
+// sounding voices together through VoiceBatch, which gives the same bits (Render is its reference).
 struct Voice
 {
   ResonatorAllPass mAllPassL;

@@ -1,75 +1,104 @@
 #include "graphics/GraphicsBridge.h"
 
-#include "IPlug/IGraphicsBridge.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
 
 namespace igraphics
 {
 
-namespace
+void GraphicsBridge::Destroy(IGraphics* graphics) const
 {
-
-// Key events go to the fallback key handler until input dispatch takes them.
-bool KeyDown(IGraphics& g, const IKeyPress& key)
-{
-  return g.CallFallbackKeyHandler(key, false);
+  delete graphics;
 }
 
-bool KeyUp(IGraphics& g, const IKeyPress& key)
+void* GraphicsBridge::OpenWindow(IGraphics& graphics, void* parent) const
 {
-  return g.CallFallbackKeyHandler(key, true);
+  return graphics.OpenWindow(parent);
 }
 
-const iplug::IGraphicsBridge kBridge = {
-    [](IGraphics* g) { delete g; },
-    [](IGraphics& g, void* parent) { return g.OpenWindow(parent); },
-    [](IGraphics& g) { g.CloseWindow(); },
-    [](const IGraphics& g) { return g.Width(); },
-    [](const IGraphics& g) { return g.Height(); },
-    [](const IGraphics& g) { return g.ZoomFactor(); },
-    [](const IGraphics& g) { return g.ScreenScale(); },
-    [](IGraphics& g, int w, int h, float scale, bool needsPlatformResize)
-    { g.ResizeEditor(w, h, scale, needsPlatformResize); },
-    [](IGraphics& g, float scale) { g.StoreMonitorScale(scale); },
-    KeyDown,
-    KeyUp,
-    [](IGraphics& g, int ctrlTag, double value)
-    {
-      if (IControl* c = g.FindControlByTag(ctrlTag))
-        c->ApplyHostValue(value, 0);
-    },
-    [](IGraphics& g, int ctrlTag, int msgTag, int dataSize, const void* data)
-    {
-      if (IControl* c = g.FindControlByTag(ctrlTag))
-        c->OnFeedback(msgTag, dataSize, data);
-    },
-    [](IGraphics& g, const iplug::IMidiEvent& msg)
-    {
-      g.VisitAllControls(
-          [&](IControl& c)
-          {
-            if (c.WantsMidi())
-              c.OnMidiInput(msg);
-          });
-    },
-    [](IGraphics& g, int paramIdx, double value)
-    {
-      g.VisitControlsOfParam(paramIdx,
-                             [&](IControl& c)
-                             {
-                               for (int slot = 0; slot < c.SlotCount(); ++slot)
-                                 if (c.ParamOfSlot(slot) == paramIdx)
-                                   c.ApplyHostValue(value, slot);
-                             });
-    },
-};
+void GraphicsBridge::CloseWindow(IGraphics& graphics) const
+{
+  graphics.CloseWindow();
+}
 
-} // namespace
+int GraphicsBridge::Width(const IGraphics& graphics) const
+{
+  return graphics.Width();
+}
+
+int GraphicsBridge::Height(const IGraphics& graphics) const
+{
+  return graphics.Height();
+}
+
+float GraphicsBridge::DrawScale(const IGraphics& graphics) const
+{
+  return graphics.ZoomFactor();
+}
+
+float GraphicsBridge::ScreenScale(const IGraphics& graphics) const
+{
+  return graphics.ScreenScale();
+}
+
+void GraphicsBridge::Resize(IGraphics& graphics, int width, int height, float drawScale, bool needsPlatformResize) const
+{
+  graphics.ResizeEditor(width, height, drawScale, needsPlatformResize);
+}
+
+void GraphicsBridge::SetScreenScale(IGraphics& graphics, float scale) const
+{
+  graphics.StoreMonitorScale(scale);
+}
+
+bool GraphicsBridge::KeyDown(IGraphics& graphics, const IKeyPress& key) const
+{
+  return graphics.CallFallbackKeyHandler(key, false);
+}
+
+bool GraphicsBridge::KeyUp(IGraphics& graphics, const IKeyPress& key) const
+{
+  return graphics.CallFallbackKeyHandler(key, true);
+}
+
+void GraphicsBridge::SendValueToControl(IGraphics& graphics, int ctrlTag, double normalizedValue) const
+{
+  if (IControl* control = graphics.FindControlByTag(ctrlTag))
+    control->ApplyHostValue(normalizedValue, 0);
+}
+
+void GraphicsBridge::SendMessageToControl(IGraphics& graphics, int ctrlTag, int msgTag, int dataSize,
+                                          const void* data) const
+{
+  if (IControl* control = graphics.FindControlByTag(ctrlTag))
+    control->OnFeedback(msgTag, dataSize, data);
+}
+
+void GraphicsBridge::SendMidi(IGraphics& graphics, const iplug::IMidiEvent& msg) const
+{
+  graphics.VisitAllControls(
+      [&](IControl& control)
+      {
+        if (control.WantsMidi())
+          control.OnMidiInput(msg);
+      });
+}
+
+void GraphicsBridge::SetParamValueInControls(IGraphics& graphics, int paramIdx, double normalizedValue) const
+{
+  graphics.VisitControlsOfParam(paramIdx,
+                                [&](IControl& control)
+                                {
+                                  for (int slot = 0; slot < control.SlotCount(); ++slot)
+                                    if (control.ParamOfSlot(slot) == paramIdx)
+                                      control.ApplyHostValue(normalizedValue, slot);
+                                });
+}
 
 void InstallGraphicsBridge()
 {
-  iplug::SetGraphicsBridge(&kBridge);
+  static const GraphicsBridge sBridge;
+  iplug::SetGraphicsBridge(&sBridge);
 }
 
 } // namespace igraphics

@@ -1,6 +1,7 @@
 // The whole effect as a host runs it: Orvane through the processing frame with 32-bit host
 // buffers, 48 kHz stereo, on the renderer's built-in demo.
 #include "effect/Orvane.h"
+#include "tools/host/OfflineHost.h"
 #include "tools/render/DemoInput.h"
 
 #include <benchmark/benchmark.h>
@@ -19,16 +20,10 @@ constexpr double kRate = 48000.0;
 struct Session
 {
   Session(int presetIndex, bool cpuKiller, int blockSize)
-      : plug(std::make_unique<Orvane>()), demo(render::MakeDemoInput(kRate))
+      : host(kRate, 2, blockSize), plug(&host.Plugin()), demo(render::MakeDemoInput(kRate))
   {
-    plug->LoadState(plug->GetPreset(presetIndex)->mChunk, 0);
-    plug->GetParam(kCpuKiller)->AssignValue(cpuKiller ? 1.0 : 0.0);
-    plug->OnParamChange(kCpuKiller);
-    plug->SetSampleRate(kRate);
-    plug->MarkChannelsConnected(iplug::kInput, 0, 2, true);
-    plug->MarkChannelsConnected(iplug::kOutput, 0, 2, true);
-    plug->ResizeBlockBuffers(blockSize);
-    plug->OnProcessReset();
+    host.LoadPreset(presetIndex);
+    host.SetParam(kCpuKiller, cpuKiller ? 1.0 : 0.0);
     outL.resize(demo.FrameCount());
     outR.resize(demo.FrameCount());
   }
@@ -36,14 +31,13 @@ struct Session
   // Renders frames [start, start + n) of the demo (n within the block size).
   void Block(size_t start, int n)
   {
-    float* in[2] = {demo.channels[0].data() + start, demo.channels[1].data() + start};
+    const float* in[2] = {demo.channels[0].data() + start, demo.channels[1].data() + start};
     float* out[2] = {outL.data() + start, outR.data() + start};
-    plug->BindHostBuffers(iplug::kInput, 0, 2, in, n);
-    plug->BindHostBuffers(iplug::kOutput, 0, 2, out, n);
-    plug->RunRenderBlock<float>(n);
+    host.ProcessBlock(in, out, n);
   }
 
-  std::unique_ptr<Orvane> plug;
+  OfflineHost host;
+  Orvane* plug;
   render::AudioData demo;
   std::vector<float> outL, outR;
 };

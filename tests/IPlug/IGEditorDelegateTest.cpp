@@ -37,49 +37,58 @@ void Log(igraphics::IGraphics& g, const std::string& text)
     Fake(g).mLog->push_back(text);
 }
 
-const IGraphicsBridge kFakeBridge = {
-    [](igraphics::IGraphics* g)
-    {
-      Log(*g, "destroy");
-      delete &Fake(*g);
-    },
-    [](igraphics::IGraphics& g, void*) -> void*
-    {
-      Log(g, "open");
-      return &g;
-    },
-    [](igraphics::IGraphics& g) { Log(g, "close"); },
-    [](const igraphics::IGraphics& g) { return Fake(g).mWidth; },
-    [](const igraphics::IGraphics& g) { return Fake(g).mHeight; },
-    [](const igraphics::IGraphics& g) { return Fake(g).mDrawScale; },
-    [](const igraphics::IGraphics& g) { return Fake(g).mScreenScale; },
-    [](igraphics::IGraphics& g, int w, int h, float scale, bool platform)
-    {
-      Fake(g).mWidth = w;
-      Fake(g).mHeight = h;
-      Fake(g).mDrawScale = scale;
-      Log(g, "resize " + std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(scale).substr(0, 4) +
-                 (platform ? " platform" : ""));
-    },
-    [](igraphics::IGraphics& g, float scale) { Fake(g).mScreenScale = scale; },
-    [](igraphics::IGraphics& g, const igraphics::IKeyPress&)
-    {
-      Log(g, "keydown");
-      return true;
-    },
-    [](igraphics::IGraphics& g, const igraphics::IKeyPress&)
-    {
-      Log(g, "keyup");
-      return false;
-    },
-    [](igraphics::IGraphics& g, int tag, double v)
-    { Log(g, "value " + std::to_string(tag) + " " + std::to_string(v)); },
-    [](igraphics::IGraphics& g, int tag, int msgTag, int size, const void*)
-    { Log(g, "message " + std::to_string(tag) + " " + std::to_string(msgTag) + " " + std::to_string(size)); },
-    [](igraphics::IGraphics& g, const IMidiEvent&) { Log(g, "midi"); },
-    [](igraphics::IGraphics& g, int idx, double v)
-    { Log(g, "param " + std::to_string(idx) + " " + std::to_string(v)); },
+class FakeBridge final : public IGraphicsBridge
+{
+public:
+  void Destroy(igraphics::IGraphics* g) const override
+  {
+    Log(*g, "destroy");
+    delete &Fake(*g);
+  }
+  void* OpenWindow(igraphics::IGraphics& g, void*) const override
+  {
+    Log(g, "open");
+    return &g;
+  }
+  void CloseWindow(igraphics::IGraphics& g) const override { Log(g, "close"); }
+  int Width(const igraphics::IGraphics& g) const override { return Fake(g).mWidth; }
+  int Height(const igraphics::IGraphics& g) const override { return Fake(g).mHeight; }
+  float DrawScale(const igraphics::IGraphics& g) const override { return Fake(g).mDrawScale; }
+  float ScreenScale(const igraphics::IGraphics& g) const override { return Fake(g).mScreenScale; }
+  void Resize(igraphics::IGraphics& g, int w, int h, float scale, bool platform) const override
+  {
+    Fake(g).mWidth = w;
+    Fake(g).mHeight = h;
+    Fake(g).mDrawScale = scale;
+    Log(g, "resize " + std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(scale).substr(0, 4) +
+               (platform ? " platform" : ""));
+  }
+  void SetScreenScale(igraphics::IGraphics& g, float scale) const override { Fake(g).mScreenScale = scale; }
+  bool KeyDown(igraphics::IGraphics& g, const igraphics::IKeyPress&) const override
+  {
+    Log(g, "keydown");
+    return true;
+  }
+  bool KeyUp(igraphics::IGraphics& g, const igraphics::IKeyPress&) const override
+  {
+    Log(g, "keyup");
+    return false;
+  }
+  void SendValueToControl(igraphics::IGraphics& g, int tag, double v) const override
+  {
+    Log(g, "value " + std::to_string(tag) + " " + std::to_string(v));
+  }
+  void SendMessageToControl(igraphics::IGraphics& g, int tag, int msgTag, int size, const void*) const override
+  {
+    Log(g, "message " + std::to_string(tag) + " " + std::to_string(msgTag) + " " + std::to_string(size));
+  }
+  void SendMidi(igraphics::IGraphics& g, const IMidiEvent&) const override { Log(g, "midi"); }
+  void SetParamValueInControls(igraphics::IGraphics& g, int idx, double v) const override
+  {
+    Log(g, "param " + std::to_string(idx) + " " + std::to_string(v));
+  }
 };
+const FakeBridge kFakeBridge;
 
 class TestDelegate : public IGEditorDelegate
 {

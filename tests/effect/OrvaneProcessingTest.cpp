@@ -2,6 +2,7 @@
 #include "IPlug/IEditorDelegate.h"
 #include "effect/Orvane.h"
 #include "effect/OrvaneFeedback.h"
+#include "tools/host/OfflineHost.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,38 +51,11 @@ public:
 
 // An Orvane driven as a host drives it: stereo (or mono) connected, 48 kHz, reset at the
 // block size.
-struct Host
+struct Host : OfflineHost
 {
-  explicit Host(int channels = 2, int blockSize = 512) : plug(std::make_unique<Orvane>()), channels(channels)
-  {
-    plug->SetSampleRate(48000.0);
-    plug->MarkChannelsConnected(iplug::kInput, 0, channels, true);
-    plug->MarkChannelsConnected(iplug::kOutput, 0, channels, true);
-    plug->ResizeBlockBuffers(blockSize);
-    plug->OnProcessReset();
-  }
-
-  // One host block of 32-bit samples; grows the buffers first as an adapter does.
-  void Block(const float* const* in, float* const* out, int n)
-  {
-    if (n > plug->BlockSize())
-    {
-      plug->ResizeBlockBuffers(n);
-      plug->OnProcessReset();
-    }
-    plug->BindHostBuffers(iplug::kInput, 0, channels, const_cast<float* const*>(in), n);
-    plug->BindHostBuffers(iplug::kOutput, 0, channels, out, n);
-    plug->RunRenderBlock<float>(n);
-  }
-
-  void SetParam(int index, double value)
-  {
-    plug->GetParam(index)->AssignValue(value);
-    plug->OnParamChange(index);
-  }
-
-  std::unique_ptr<Orvane> plug;
-  int channels;
+  explicit Host(int channels = 2, int blockSize = 512) : OfflineHost(48000.0, channels, blockSize) {}
+  void Block(const float* const* in, float* const* out, int n) { ProcessBlock(in, out, n); }
+  Orvane* const plug = &Plugin();
 };
 
 std::vector<float> Tone(std::initializer_list<double> frequencies, int n, double amplitude = 0.2)
@@ -181,7 +155,6 @@ TEST(OrvaneProcessing, TheVoiceMessageDescribesTheSoundingVoices)
   Host host(1, 512); // mono
   const std::vector<float> x = Tone({220.0, 330.0}, 6000, 0.3);
   std::vector<float> out(512);
-  bool lit = false;
   CapturingDelegate editor;
   for (int s = 0; s + 512 <= 6000; s += 512)
   {
@@ -189,35 +162,40 @@ TEST(OrvaneProcessing, TheVoiceMessageDescribesTheSoundingVoices)
     float* o[1] = {out.data()};
     host.Block(in, o, 512);
   }
-  const OrvaneEngine& engine = host.plug->Engine();
-  ASSERT_GT(engine.VoiceCount(), 0);
-  host.plug->GetActivitySender().TransmitData(editor);
-  for (int m = 0; m < editor.mCount; ++m)
-    lit = lit || editor.mMessages[m].At<float>(12) == 1.0f;
-  EXPECT_TRUE(lit);
+  const OrvaneEngine& sounding = host.plug->Engine();
+  ASSERT_GE(sounding.VoiceCount(), 2);
 
-  const VoiceMessage message = MakeVoiceMessage(engine);
-  unsigned char bytes[208];
-  std::memcpy(bytes, &message, 208);
-  int count = 0;
-  std::memcpy(&count, bytes + 4, 4);
-  EXPECT_EQ(count, engine.VoiceCount());
+  // What the editor receives: the activity and the voice message of every block, in order.
+  host.plug->GetActivitySender().TransmitData(editor);
+  host.plug->GetVoiceSender().TransmitData(editor);
+  const int blocks = 6000 / 512;
+  ASSERT_EQ(editor.mCount, 2 * blocks);
+  EXPECT_EQ(editor.mMessages[blocks - 1].At<float>(12), 1.0f) << "the last block lit the lights";
+  const CapturingDelegate::Message& last = editor.mMessages[2 * blocks - 1];
+  EXPECT_EQ(last.ctrlTag, 2);
+  EXPECT_EQ(last.msgTag, 0);
+  EXPECT_EQ(last.size, 208);
+  EXPECT_EQ(last.At<int>(0), 2);
+  EXPECT_EQ(last.At<int>(4), sounding.VoiceCount());
+  EXPECT_EQ(last.At<int>(8), 0);
   for (int v = 0; v < 8; ++v)
   {
-    double pitch, frequency, level;
-    std::memcpy(&pitch, bytes + 16 + 24 * v, 8);
-    std::memcpy(&frequency, bytes + 24 + 24 * v, 8);
-    std::memcpy(&level, bytes + 32 + 24 * v, 8);
-    if (v < engine.VoiceCount())
+    const double pitch = last.At<double>(16 + 24 * v);
+    const double frequency = last.At<double>(24 + 24 * v);
+    const double level = last.At<double>(32 + 24 * v);
+    if (v < sounding.VoiceCount())
     {
-      EXPECT_EQ(pitch, engine.VoiceAt(v).mPitch);
-      EXPECT_EQ(frequency, engine.VoiceAt(v).mFrequency);
-      EXPECT_EQ(level, engine.VoiceAt(v).mEnvelope.Level());
-      EXPECT_GT(level, 0.0);
+      EXPECT_EQ(pitch, sounding.VoiceAt(v).mPitch) << v;
+      EXPECT_EQ(frequency, sounding.VoiceAt(v).mFrequency) << v;
+      EXPECT_EQ(level, sounding.VoiceAt(v).mEnvelope.Level()) << v;
+      EXPECT_DOUBLE_EQ(pitch, 12.0 * std::log(frequency / 55.0) / std::log(2.0)) << v;
+      EXPECT_GT(level, 0.0) << v;
     }
     else
     {
-      EXPECT_EQ(pitch + frequency + level, 0.0);
+      EXPECT_EQ(pitch, 0.0) << v;
+      EXPECT_EQ(frequency, 0.0) << v;
+      EXPECT_EQ(level, 0.0) << v;
     }
   }
 }

@@ -233,27 +233,31 @@ struct EditorLog
 };
 EditorLog* EditorLog::sCurrent = nullptr;
 
-const iplug::IGraphicsBridge kLoggingBridge = {
-    [](igraphics::IGraphics* g) { delete reinterpret_cast<int*>(g); },
-    [](igraphics::IGraphics& g, void*) -> void* { return &g; },
-    [](igraphics::IGraphics&) {},
-    [](const igraphics::IGraphics&) { return 650; },
-    [](const igraphics::IGraphics&) { return 250; },
-    [](const igraphics::IGraphics&) { return 1.f; },
-    [](const igraphics::IGraphics&) { return 1.f; },
-    [](igraphics::IGraphics&, int, int, float, bool) {},
-    [](igraphics::IGraphics&, float) {},
-    [](igraphics::IGraphics&, const igraphics::IKeyPress&) { return false; },
-    [](igraphics::IGraphics&, const igraphics::IKeyPress&) { return false; },
-    [](igraphics::IGraphics&, int, double) {},
-    [](igraphics::IGraphics&, int tag, int msgTag, int size, const void*)
-    {
-      EditorLog::sCurrent->mEntries.push_back(std::to_string(tag) + "/" + std::to_string(msgTag) + "/" +
-                                              std::to_string(size));
-    },
-    [](igraphics::IGraphics&, const iplug::IMidiEvent&) {},
-    [](igraphics::IGraphics&, int, double) {},
+// A stand-in context (an int) that only logs the messages sent to its controls.
+class LoggingBridge final : public iplug::IGraphicsBridge
+{
+public:
+  void Destroy(igraphics::IGraphics* g) const override { delete reinterpret_cast<int*>(g); }
+  void* OpenWindow(igraphics::IGraphics& g, void*) const override { return &g; }
+  void CloseWindow(igraphics::IGraphics&) const override {}
+  int Width(const igraphics::IGraphics&) const override { return 650; }
+  int Height(const igraphics::IGraphics&) const override { return 250; }
+  float DrawScale(const igraphics::IGraphics&) const override { return 1.f; }
+  float ScreenScale(const igraphics::IGraphics&) const override { return 1.f; }
+  void Resize(igraphics::IGraphics&, int, int, float, bool) const override {}
+  void SetScreenScale(igraphics::IGraphics&, float) const override {}
+  bool KeyDown(igraphics::IGraphics&, const igraphics::IKeyPress&) const override { return false; }
+  bool KeyUp(igraphics::IGraphics&, const igraphics::IKeyPress&) const override { return false; }
+  void SendValueToControl(igraphics::IGraphics&, int, double) const override {}
+  void SendMessageToControl(igraphics::IGraphics&, int tag, int msgTag, int size, const void*) const override
+  {
+    EditorLog::sCurrent->mEntries.push_back(std::to_string(tag) + "/" + std::to_string(msgTag) + "/" +
+                                            std::to_string(size));
+  }
+  void SendMidi(igraphics::IGraphics&, const iplug::IMidiEvent&) const override {}
+  void SetParamValueInControls(igraphics::IGraphics&, int, double) const override {}
 };
+const LoggingBridge kLoggingBridge;
 
 class OrvaneEditor : public ::testing::Test
 {
@@ -312,7 +316,9 @@ TEST_F(OrvaneEditor, HooksMakeAndArrangeTheEditorAndIdleTicksDeliverFeedback)
 int sFreqBarUpdates = 0;
 double sLastLow = 0, sLastHigh = 0;
 
-TEST_F(OrvaneEditor, OnlyFrequencyChangesMoveTheFrequencyBarAndOnlyWhileItExists)
+// Parameter changes arrive on any thread, so they only mark the bar stale; the editor tick moves
+// it on the UI thread.
+TEST_F(OrvaneEditor, OnlyFrequencyChangesMoveTheFrequencyBarOnTheNextTickAndOnlyWhileItExists)
 {
   Orvane plugin;
   auto* bar = reinterpret_cast<OrvaneFreqBarControl*>(&plugin); // never dereferenced here
@@ -323,20 +329,27 @@ TEST_F(OrvaneEditor, OnlyFrequencyChangesMoveTheFrequencyBarAndOnlyWhileItExists
                       sLastLow = low;
                       sLastHigh = high;
                     });
+  EXPECT_EQ(sFreqBarUpdates, 1) << "a new bar is placed at once";
   sFreqBarUpdates = 0;
   plugin.GetParam(kLowFreq)->AssignValue(200.0);
   plugin.OnParamChange(kResonance, iplug::kUI, -1);
+  plugin.OnIdleTick();
   EXPECT_EQ(sFreqBarUpdates, 0);
   plugin.OnParamChange(kLowFreq, iplug::kUI, -1);
   plugin.OnParamChange(kHighFreq, iplug::kHost, -1);
-  EXPECT_EQ(sFreqBarUpdates, 2);
+  EXPECT_EQ(sFreqBarUpdates, 0) << "not on the thread of the change";
+  plugin.OnIdleTick();
+  EXPECT_EQ(sFreqBarUpdates, 1) << "two changes, one move";
   EXPECT_EQ(sLastLow, 200.0);
   EXPECT_EQ(sLastHigh, 3227.9);
+  plugin.OnIdleTick();
+  EXPECT_EQ(sFreqBarUpdates, 1);
 
   plugin.OnEditorClosed();
   EXPECT_EQ(plugin.GetFreqBar(), nullptr);
   plugin.OnParamChange(kLowFreq, iplug::kHost, -1);
-  EXPECT_EQ(sFreqBarUpdates, 2);
+  plugin.OnIdleTick();
+  EXPECT_EQ(sFreqBarUpdates, 1);
 }
 
 TEST(OrvaneFeedback, QueueEntriesHaveTheirWireSizes)

@@ -41,22 +41,22 @@ public:
   int mStartChannels = 0, mStartBlock = 0;
 
   int ParamCount() const override { return static_cast<int>(mParams.size()); }
-  std::string ParamName(int i) const override { return mParams[i].name; }
-  std::string ParamLabel(int i) const override { return mParams[i].label; }
+  ParamSpec Param(int i) const override
+  {
+    ParamSpec spec;
+    spec.name = mParams[i].name;
+    spec.label = mParams[i].label;
+    spec.texts = mParams[i].texts;
+    spec.kind = spec.texts.empty() ? ParamSpec::Kind::kNumber : ParamSpec::Kind::kChoice;
+    spec.max = spec.texts.empty() ? 1000.0 : static_cast<double>(spec.texts.size() - 1);
+    return spec;
+  }
   double ParamValue(int i) const override { return mParams[i].value; }
   std::string ParamDisplay(int i) const override
   {
     if (!mParams[i].texts.empty())
       return mParams[i].texts[static_cast<int>(mParams[i].value)];
     return std::to_string(static_cast<int>(mParams[i].value));
-  }
-  std::vector<std::string> ParamValueTexts(int i) const override { return mParams[i].texts; }
-  double ParseParamText(int i, const std::string& text) const override
-  {
-    for (size_t k = 0; k < mParams[i].texts.size(); ++k)
-      if (mParams[i].texts[k] == text)
-        return static_cast<double>(k);
-    return std::atof(text.c_str());
   }
   void SetParamValue(int i, double v) override
   {

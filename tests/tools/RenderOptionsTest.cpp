@@ -36,7 +36,8 @@ TEST(RenderOptions, ReadsEveryOption)
                                               "7",
                                               "--tail",
                                               "2.5",
-                                              "--print-params",
+                                              "--piano-roll",
+                                              "p.PNG",
                                               "--list-presets",
                                               "in.wav",
                                               "out.flac"});
@@ -53,7 +54,7 @@ TEST(RenderOptions, ReadsEveryOption)
   EXPECT_TRUE(o.randomBlocks);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.tailSeconds, 2.5);
-  EXPECT_TRUE(o.printParams);
+  EXPECT_EQ(o.pianoRoll, "p.PNG");
   EXPECT_TRUE(o.listPresets);
   EXPECT_EQ(o.input, "in.wav");
   EXPECT_EQ(o.output, "out.flac");
@@ -84,6 +85,10 @@ TEST(RenderOptions, RefusesBadArguments)
       {"--help=yes"},
       {"--random-blocks=1"},
       {"a.wav", "b.wav", "c.wav"},
+      {"--seed", "3"}, // without --random-blocks it would change nothing
+      {"--piano-roll", "roll.jpg"},
+      {"--print-params", "--voices", "v.csv"},
+      {"--print-params", "--piano-roll", "p.png"},
   };
   for (const auto& args : cases)
   {
@@ -101,9 +106,16 @@ TEST(RenderOptions, OutputPathFollowsInput)
     std::string input, output, expected;
   };
   const Case cases[] = {
-      {"", "", "orvane-demo.wav"},          {"", "x.flac", "x.flac"},
-      {"take.aiff", "", "take-orvane.wav"}, {"dir/take.flac", "", "dir/take-orvane.wav"},
+      {"", "", "orvane-demo.wav"},
+      {"", "x.flac", "x.flac"},
+      {"take.aiff", "", "take-orvane.aiff"},
+      {"take.AIF", "", "take-orvane.AIF"},
+      {"dir/take.flac", "", "dir/take-orvane.flac"},
+      {"in.ogg", "", "in-orvane.ogg"},
+      {"in.wav", "", "in-orvane.wav"},
       {"dir/take.flac", "o.ogg", "o.ogg"},
+      {"voice.mp3", "", "voice-orvane.wav"}, // a format we cannot write
+      {"noext", "", "noext-orvane.wav"},
   };
   for (const Case& c : cases)
   {
@@ -118,7 +130,8 @@ TEST(RenderOptions, HelpNamesOptionsExamplesAndExitCodes)
 {
   const std::string help = UsageText();
   for (const char* word : {"--preset", "--list-presets", "--set", "--print-params", "--save-state", "--load-state",
-                           "--block", "--random-blocks", "--tail", "--voices", "Examples:", "Exit codes:", "130"})
+                           "--block", "--random-blocks", "--seed", "--tail", "--voices", "--piano-roll", "-h, --help",
+                           "semitones above 55 Hz", "Examples:", "Exit codes:", "130", "SIGHUP"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 } // namespace

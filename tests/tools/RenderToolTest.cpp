@@ -6,6 +6,7 @@
 #include "TempDir.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -57,8 +58,8 @@ TEST(RenderSettings, ApplyInFixedOrderWhateverTheCommandLineOrder)
   TempDir dir;
   WriteBytes(dir / "s.state", Chunk({0.9, 1, 250}));
   FakeRenderProcessor p;
-  const ParseResult r = ParseRenderArguments({"--set", "cutoff=300 Hz", "--load-state", dir / "s.state", "--set",
-                                              "MODE=soft", "--preset", "loud", "--save-state", dir / "out.state"});
+  const ParseResult r = ParseRenderArguments(
+      {"--set", "cutoff=300 Hz", "--load-state", dir / "s.state", "--set", "MODE=soft", "--preset", "loud"});
   ASSERT_EQ(r.error, "");
   std::ostringstream err;
   ASSERT_EQ(ApplySettings(p, r.options, err), kExitOk) << err.str();
@@ -66,9 +67,7 @@ TEST(RenderSettings, ApplyInFixedOrderWhateverTheCommandLineOrder)
   EXPECT_EQ(p.mParams[0].value, 0.9); // from the state file, after the preset
   EXPECT_EQ(p.mParams[1].value, 0.0); // --set after the state file
   EXPECT_EQ(p.mParams[2].value, 300.0);
-  std::ifstream saved(dir / "out.state", std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, Chunk({0.9, 0, 300}));
+  EXPECT_EQ(p.SaveState(), Chunk({0.9, 0, 300}));
 }
 
 TEST(RenderSettings, RefusesUnknownNamesBadValuesAndBadStateFiles)
@@ -85,14 +84,13 @@ TEST(RenderSettings, RefusesUnknownNamesBadValuesAndBadStateFiles)
   const Case cases[] = {
       {{"--preset", "Quiet"}, kExitUsage, "no preset named \"Quiet\""},
       {{"--set", "volume=1"}, kExitUsage, "no parameter named \"volume\""},
-      {{"--set", "mode=medium"}, kExitUsage, "takes one of \"soft\", \"hard\""},
-      {{"--set", "mode=1"}, kExitUsage, "takes one of"},
-      {{"--set", "gain=loud"}, kExitUsage, "needs a number"},
-      {{"--set", "gain="}, kExitUsage, "needs a number"},
+      {{"--set", "mode=medium"}, kExitUsage, "\"mode\" takes \"soft\" or \"hard\" (or 0 to 1)"},
+      {{"--set", "mode=2"}, kExitUsage, "\"mode\" ranges from 0 to 1"},
+      {{"--set", "gain=loud"}, kExitUsage, "\"gain\" takes a number from 0 to 1000, not \"loud\""},
+      {{"--set", "gain="}, kExitUsage, "\"gain\" takes a number"},
       {{"--load-state", dir / "missing.state"}, kExitFileError, "cannot read"},
       {{"--load-state", dir / "short.state"}, kExitUsage, "holds 16 bytes; a state holds 24"},
       {{"--load-state", dir / "nan.state"}, kExitUsage, "no usable value for parameter 1"},
-      {{"--save-state", dir / "no/such/folder/x.state"}, kExitFileError, "cannot write"},
   };
   for (const Case& c : cases)
   {
@@ -130,7 +128,8 @@ TEST(RenderTool, RendersAFileWithTailInBlocksAndWritesTheVoices)
       RunTool({"--block", "300", "--tail", "0.5", "--voices", dir / "v.csv", dir / "in.wav", dir / "out.aiff"});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.record.blocks, (std::vector<int>{300, 300, 300, 300, 300}));
-  EXPECT_NE(run.out.find("out.aiff"), std::string::npos);
+  EXPECT_NE(run.err.find("out.aiff"), std::string::npos);
+  EXPECT_EQ(run.out, "") << "stdout carries only what was asked for";
 
   AudioData out;
   ASSERT_EQ(ReadAudioFile(dir / "out.aiff", out).status, AudioStatus::kOk);
@@ -165,7 +164,7 @@ TEST(RenderTool, FailuresLeaveNoOutputBehind)
       {{dir / "missing.wav", dir / "out.wav"}, kExitFileError, "missing.wav: no such file"},
       {{dir / "garbage.wav", dir / "out.wav"}, kExitFileError, "cannot read"},
       {{dir / "stereo.wav", dir / "out.mp3"}, kExitUsage, "unknown extension"},
-      {{dir / "stereo.wav", dir / "stereo.wav"}, kExitUsage, "input file itself"},
+      {{dir / "stereo.wav", dir / "stereo.wav"}, kExitUsage, "is the input file"},
       {{"--voices", dir / "v.csv", dir / "stereo.wav", dir / "nowhere/out.wav"}, kExitFileError, "cannot write"},
       {{"--bogus", dir / "stereo.wav", dir / "out.wav"}, kExitUsage, "unknown option --bogus"},
   };
@@ -182,12 +181,12 @@ TEST(RenderTool, InterruptionWritesNothing)
 {
   TempDir dir;
   WriteWav(dir / "in.wav", 2, 8000, std::vector<float>(2000, 0.1f));
-  std::atomic<bool> cancel{true};
+  std::atomic<int> cancel{SIGINT};
   std::ostringstream out, err;
   ToolStreams streams{out, err, false, &cancel};
   const int code = RunRenderTool(
       {dir / "in.wav", dir / "out.wav"}, [] { return std::make_unique<FakeRenderProcessor>(); }, streams);
-  EXPECT_EQ(code, kExitInterrupted);
+  EXPECT_EQ(code, 130);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.wav"});
 }
 

@@ -1,7 +1,12 @@
 #include "AudioFile.h"
 
+#include "OutputSet.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sndfile.h>
 
@@ -16,6 +21,23 @@ std::string LowerExtension(const std::string& path)
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext;
+}
+// libsndfile reads a file whose data chunk was cut short as far as it goes and notes the
+// header's own figure in its log ("data : 32000 (should be 8000)" for WAV, "SSND" for AIFF):
+// scale the frames by it.
+long long AnnouncedFrames(SNDFILE* file, long long frames)
+{
+  char log[4096] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log) - 1);
+  for (const char* chunk : {"data : ", "SSND : "})
+  {
+    const char* at = std::strstr(log, chunk);
+    long long announced = 0, actual = 0;
+    if (at && std::sscanf(at + std::strlen(chunk), "%lld (should be %lld)", &announced, &actual) == 2 && actual > 0 &&
+        announced > actual)
+      return static_cast<long long>(std::llround(static_cast<double>(frames) * announced / actual));
+  }
+  return frames;
 }
 } // namespace
 
@@ -49,6 +71,7 @@ AudioResult AudioFileReader::Open(const std::string& path)
   mSampleRate = info.samplerate;
   mChannels = info.channels;
   mFrames = info.frames;
+  mAnnouncedFrames = AnnouncedFrames(mFile, info.frames);
   return {};
 }
 
@@ -77,7 +100,7 @@ AudioFileWriter::~AudioFileWriter()
     sf_close(mFile);
 }
 
-AudioResult AudioFileWriter::Open(const std::string& path, double sampleRate, int channels)
+AudioResult AudioFileWriter::Open(int fd, const std::string& path, double sampleRate, int channels)
 {
   mPath = path;
   const int format = OutputFormatForPath(path);
@@ -93,12 +116,13 @@ AudioResult AudioFileWriter::Open(const std::string& path, double sampleRate, in
     return {AudioStatus::kUnsupported, "cannot write " + path + ": the format of its extension does not take " +
                                            std::to_string(channels) + " channels at " +
                                            std::to_string(info.samplerate) + " Hz"};
-  mTarget = std::make_unique<AtomicFile>(path);
-  mFile = sf_open(mTarget->TempPath().c_str(), SFM_WRITE, &info);
+  mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
   if (!mFile)
     return {AudioStatus::kFileError, "cannot write " + path + ": " + sf_strerror(nullptr)};
   // Integer formats clip out-of-range samples instead of wrapping them around.
   sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  const int subtype = format & SF_FORMAT_SUBMASK;
+  mIntegerFormat = subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32;
   mChannels = channels;
   return {};
 }
@@ -108,11 +132,15 @@ bool AudioFileWriter::Write(const float* const* channels, int n)
   mInterleaved.resize(static_cast<size_t>(n) * mChannels);
   for (int i = 0; i < n; ++i)
     for (int c = 0; c < mChannels; ++c)
-      mInterleaved[static_cast<size_t>(i) * mChannels + c] = channels[c][i];
+    {
+      const float v = channels[c][i];
+      mClipped += mIntegerFormat && !(std::fabs(v) <= 1.0f);
+      mInterleaved[static_cast<size_t>(i) * mChannels + c] = v;
+    }
   return sf_writef_float(mFile, mInterleaved.data(), n) == n;
 }
 
-AudioResult AudioFileWriter::Commit()
+AudioResult AudioFileWriter::Finish()
 {
   sf_write_sync(mFile);
   const bool clean = sf_error(mFile) == SF_ERR_NO_ERROR;
@@ -121,9 +149,6 @@ AudioResult AudioFileWriter::Commit()
   mFile = nullptr;
   if (!clean || !closed)
     return {AudioStatus::kFileError, "cannot write " + mPath + ": " + (clean ? "closing failed" : error)};
-  std::string renameError;
-  if (!mTarget->Commit(renameError))
-    return {AudioStatus::kFileError, renameError};
   return {};
 }
 
@@ -170,8 +195,16 @@ AudioResult ReadAudioFile(const std::string& path, AudioData& out)
 
 AudioResult WriteAudioFile(const std::string& path, const AudioData& data)
 {
+  OutputSet outputs;
+  OutputFile& file = outputs.Add("audio file", path);
+  std::string error;
+  if (OutputFormatForPath(path) == 0)
+    return {AudioStatus::kUnsupported, "cannot write " + path + ": unknown extension"};
+  bool refused = false;
+  if (!outputs.Prepare("", error, refused))
+    return {AudioStatus::kFileError, error};
   AudioFileWriter writer;
-  if (AudioResult r = writer.Open(path, data.sampleRate, data.ChannelCount()); r.status != AudioStatus::kOk)
+  if (AudioResult r = writer.Open(file.Fd(), path, data.sampleRate, data.ChannelCount()); r.status != AudioStatus::kOk)
     return r;
   const size_t frames = data.FrameCount();
   for (size_t start = 0; start < frames; start += kChunkFrames)
@@ -183,6 +216,11 @@ AudioResult WriteAudioFile(const std::string& path, const AudioData& data)
     if (!writer.Write(ptrs, n))
       return {AudioStatus::kFileError, writer.Error()};
   }
-  return writer.Commit();
+  if (AudioResult r = writer.Finish(); r.status != AudioStatus::kOk)
+    return r;
+  bool interrupted = false;
+  if (!outputs.CommitAll(error, interrupted))
+    return {AudioStatus::kFileError, error};
+  return {};
 }
 } // namespace orvane::render

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "AtomicFile.h"
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +43,10 @@ public:
   AudioResult Open(const std::string& path);
   double SampleRate() const { return mSampleRate; }
   int ChannelCount() const { return mChannels; }
-  // As the file's header announces it.
+  // The frames the file holds.
   long long FrameCount() const { return mFrames; }
+  // The frames its header announces: more than FrameCount() when the file was cut short.
+  long long AnnouncedFrameCount() const { return mAnnouncedFrames; }
   // Reads up to n frames into ChannelCount() planar buffers; returns the frames read (0 at
   // the end), or -1 on a read error (see Error()).
   long long Read(float* const* channels, int n);
@@ -59,11 +58,12 @@ private:
   double mSampleRate = 0.0;
   int mChannels = 0;
   long long mFrames = 0;
+  long long mAnnouncedFrames = 0;
   std::vector<float> mInterleaved;
 };
 
-// Writes a file in the format its extension names, a piece at a time, to a temporary name
-// next to it; Commit puts it in place. Destroyed uncommitted, it leaves nothing behind.
+// Writes audio in the format an output path's extension names, a piece at a time, into an
+// open file descriptor (the caller's temporary, see OutputFile; it stays open).
 class AudioFileWriter
 {
 public:
@@ -72,23 +72,28 @@ public:
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-  AudioResult Open(const std::string& path, double sampleRate, int channels);
+  // `path` chooses the format and names the file in messages.
+  AudioResult Open(int fd, const std::string& path, double sampleRate, int channels);
   bool Write(const float* const* channels, int n);
-  AudioResult Commit();
+  // Completes the file (headers, flushing); the descriptor stays open.
+  AudioResult Finish();
   std::string Error() const;
+  // Samples beyond full scale that an integer format had to clip (0 for float formats).
+  long long ClippedSamples() const { return mClipped; }
 
 private:
   std::string mPath;
-  std::unique_ptr<AtomicFile> mTarget;
   SNDFILE* mFile = nullptr;
   int mChannels = 0;
+  bool mIntegerFormat = false;
+  long long mClipped = 0;
   std::vector<float> mInterleaved;
 };
 
 // The libsndfile format for an output path, chosen by its extension; 0 for an unknown one.
 int OutputFormatForPath(const std::string& path);
 
-// Whole files at once, for short audio.
+// Whole files at once, for short audio; the writer replaces the file only once it is complete.
 AudioResult ReadAudioFile(const std::string& path, AudioData& out);
 AudioResult WriteAudioFile(const std::string& path, const AudioData& data);
 } // namespace orvane::render

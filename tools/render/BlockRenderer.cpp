@@ -1,5 +1,6 @@
 #include "BlockRenderer.h"
 
+#include "PianoRoll.h"
 #include "RenderOptions.h"
 
 #include <algorithm>
@@ -24,10 +25,11 @@ int BlockSizer::Next(size_t remaining)
   return static_cast<int>(std::min<size_t>(static_cast<size_t>(n), remaining));
 }
 
-RenderOutcome RenderAudio(RenderProcessor& processor, double sampleRate, int channels, size_t inputFrames,
-                          size_t tailFrames, BlockSizer& sizer, const RenderHooks& hooks, const RenderStreams& streams)
+RenderResult RenderAudio(RenderProcessor& processor, double sampleRate, int channels, size_t inputFrames,
+                         size_t tailFrames, BlockSizer& sizer, const RenderHooks& hooks, const RenderStreams& streams)
 {
-  const size_t frames = inputFrames + tailFrames;
+  RenderResult result;
+  size_t frames = inputFrames + tailFrames;
   const size_t maxBlock = static_cast<size_t>(sizer.MaxBlockSize());
   std::vector<std::vector<float>> inBuffers(channels, std::vector<float>(maxBlock));
   std::vector<std::vector<float>> outBuffers(channels, std::vector<float>(maxBlock));
@@ -44,33 +46,62 @@ RenderOutcome RenderAudio(RenderProcessor& processor, double sampleRate, int cha
     hooks.voices->WriteHeader();
 
   long long block = 0;
-  for (size_t start = 0; start < frames; ++block)
+  size_t start = 0;
+  for (; start < frames; ++block)
   {
-    if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed))
-      return RenderOutcome::kCancelled;
-    const int n = sizer.Next(frames - start);
+    if (hooks.cancel && hooks.cancel->load(std::memory_order_relaxed) != 0)
+    {
+      result.outcome = RenderOutcome::kCancelled;
+      break;
+    }
+    int n = sizer.Next(frames - start);
 
     // The block's part that lies in the input comes from the stream, the rest is tail.
-    const int fromInput = static_cast<int>(std::min<size_t>(n, inputFrames > start ? inputFrames - start : 0));
-    if (fromInput > 0 && !streams.read(in, fromInput))
-      return RenderOutcome::kReadFailed;
+    int fromInput = static_cast<int>(std::min<size_t>(n, inputFrames > start ? inputFrames - start : 0));
+    if (fromInput > 0)
+    {
+      const long long got = streams.read(in, fromInput);
+      if (got < 0)
+      {
+        result.outcome = RenderOutcome::kReadFailed;
+        break;
+      }
+      if (got < fromInput)
+      {
+        // The input ended early: the tail follows from here.
+        fromInput = static_cast<int>(got);
+        inputFrames = start + static_cast<size_t>(got);
+        frames = inputFrames + tailFrames;
+        n = static_cast<int>(std::min<size_t>(n, frames - start));
+        if (n == 0)
+          break;
+      }
+    }
     for (int c = 0; c < channels; ++c)
       std::fill(in[c] + fromInput, in[c] + n, 0.0f);
 
     processor.ProcessBlock(in, out, n);
     if (!streams.write(out, n))
-      return RenderOutcome::kWriteFailed;
+    {
+      result.outcome = RenderOutcome::kWriteFailed;
+      break;
+    }
 
     BlockVoices voices;
-    if (processor.TakeVoices(voices) && hooks.voices)
+    const bool haveVoices = processor.TakeVoices(voices);
+    if (haveVoices && hooks.voices)
       hooks.voices->WriteBlock(block, static_cast<long long>(start), voices);
+    if (hooks.pianoRoll)
+      hooks.pianoRoll->AddBlock(in, static_cast<long long>(start), n, haveVoices ? &voices : nullptr);
     start += static_cast<size_t>(n);
     if (hooks.progress)
       hooks.progress->Update(start, frames);
   }
   if (hooks.progress)
     hooks.progress->Finish();
-  return RenderOutcome::kDone;
+  result.inputFrames = std::min(inputFrames, start);
+  result.frames = start;
+  return result;
 }
 
 bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer& sizer, const RenderHooks& hooks,
@@ -87,7 +118,7 @@ bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer&
     for (int c = 0; c < nc; ++c)
       std::copy_n(input.channels[c].data() + readAt, n, channels[c]);
     readAt += static_cast<size_t>(n);
-    return true;
+    return static_cast<long long>(n);
   };
   streams.write = [&](const float* const* channels, int n)
   {
@@ -96,6 +127,6 @@ bool RenderAudio(RenderProcessor& processor, const AudioData& input, BlockSizer&
     writeAt += static_cast<size_t>(n);
     return true;
   };
-  return RenderAudio(processor, input.sampleRate, nc, frames, 0, sizer, hooks, streams) == RenderOutcome::kDone;
+  return RenderAudio(processor, input.sampleRate, nc, frames, 0, sizer, hooks, streams).outcome == RenderOutcome::kDone;
 }
 } // namespace orvane::render

@@ -1,152 +1,103 @@
 #include "OrvaneRenderProcessor.h"
 
-#include "IPlug/IEditorDelegate.h"
-#include "effect/Orvane.h"
-#include "effect/OrvaneFeedback.h"
-
-#include <cstring>
+#include "IPlug/IParam.h"
 
 namespace orvane::render
 {
-// Stands where the editor's keyboard would: keeps the last voice message delivered.
-class OrvaneRenderProcessor::VoiceReceiver : public iplug::IEditorDelegate
-{
-public:
-  VoiceReceiver() : IEditorDelegate(0) {}
-
-  void SendMessageToControl(int ctrlTag, int, int dataSize, const void* data) override
-  {
-    if (ctrlTag != 2 || dataSize != static_cast<int>(sizeof(VoiceMessage)))
-      return;
-    std::memcpy(&mLast, data, sizeof(VoiceMessage));
-    mHaveMessage = true;
-  }
-
-  VoiceMessage mLast;
-  bool mHaveMessage = false;
-};
-
-OrvaneRenderProcessor::OrvaneRenderProcessor()
-    : mPlug(std::make_unique<Orvane>()), mReceiver(std::make_unique<VoiceReceiver>())
-{
-}
+OrvaneRenderProcessor::OrvaneRenderProcessor() = default;
 
 OrvaneRenderProcessor::~OrvaneRenderProcessor() = default;
 
 int OrvaneRenderProcessor::ParamCount() const
 {
-  return mPlug->NParams();
+  return Plugin().NParams();
 }
 
-std::string OrvaneRenderProcessor::ParamName(int index) const
+ParamSpec OrvaneRenderProcessor::Param(int index) const
 {
-  return mPlug->GetParam(index)->Name();
-}
-
-std::string OrvaneRenderProcessor::ParamLabel(int index) const
-{
-  return mPlug->GetParam(index)->Label();
+  const iplug::IParam* param = Plugin().GetParam(index);
+  ParamSpec spec;
+  spec.name = param->Name();
+  spec.label = param->Label();
+  spec.min = param->Min();
+  spec.max = param->Max();
+  switch (param->Type())
+  {
+  case iplug::IParam::kTypeInt:
+    spec.kind = ParamSpec::Kind::kWhole;
+    break;
+  case iplug::IParam::kTypeEnum:
+  case iplug::IParam::kTypeBool:
+    spec.kind = ParamSpec::Kind::kChoice;
+    break;
+  default:
+    spec.kind = ParamSpec::Kind::kNumber;
+    break;
+  }
+  if (spec.kind == ParamSpec::Kind::kChoice)
+    for (int v = static_cast<int>(spec.min); v <= static_cast<int>(spec.max); ++v)
+      spec.texts.emplace_back(param->DisplayTextFor(v));
+  return spec;
 }
 
 double OrvaneRenderProcessor::ParamValue(int index) const
 {
-  return mPlug->GetParam(index)->CurrentValue();
+  return Plugin().GetParam(index)->CurrentValue();
 }
 
 std::string OrvaneRenderProcessor::ParamDisplay(int index) const
 {
-  const iplug::IParam* param = mPlug->GetParam(index);
+  const iplug::IParam* param = Plugin().GetParam(index);
   std::string text;
   param->FormatValue(param->CurrentValue(), false, text, true);
   return text;
 }
 
-std::vector<std::string> OrvaneRenderProcessor::ParamValueTexts(int index) const
-{
-  const iplug::IParam* param = mPlug->GetParam(index);
-  std::vector<std::string> texts;
-  for (int i = 0; i < param->DisplayTextCount(); ++i)
-    texts.emplace_back(param->DisplayTextAt(i));
-  return texts;
-}
-
-double OrvaneRenderProcessor::ParseParamText(int index, const std::string& text) const
-{
-  return mPlug->GetParam(index)->ParseText(text.c_str());
-}
-
 void OrvaneRenderProcessor::SetParamValue(int index, double value)
 {
-  mPlug->GetParam(index)->AssignValue(value);
-  mPlug->OnParamChange(index, iplug::kHost, -1);
+  mHost.SetParam(index, value);
 }
 
 int OrvaneRenderProcessor::PresetCount() const
 {
-  return mPlug->NPresets();
+  return Plugin().NPresets();
 }
 
 std::string OrvaneRenderProcessor::PresetName(int index) const
 {
-  return mPlug->GetPresetName(index);
+  return Plugin().GetPresetName(index);
 }
 
 std::vector<std::uint8_t> OrvaneRenderProcessor::PresetState(int index) const
 {
-  const iplug::IPreset* preset = mPlug->GetPreset(index);
-  if (!preset)
-    return {};
-  const iplug::IByteChunk& chunk = preset->mChunk;
-  return {chunk.GetData(), chunk.GetData() + chunk.Size()};
+  return mHost.PresetState(index);
 }
 
 std::vector<std::uint8_t> OrvaneRenderProcessor::SaveState()
 {
-  iplug::IByteChunk chunk;
-  mPlug->SaveState(chunk);
-  return {chunk.GetData(), chunk.GetData() + chunk.Size()};
+  return mHost.SaveState();
 }
 
 bool OrvaneRenderProcessor::LoadState(const std::vector<std::uint8_t>& bytes)
 {
-  iplug::IByteChunk chunk;
-  chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
-  return mPlug->LoadState(chunk, 0) >= 0;
+  return mHost.LoadState(bytes);
 }
 
 void OrvaneRenderProcessor::Start(double sampleRate, int channels, int blockSize)
 {
-  mChannels = channels;
-  mPlug->SetSampleRate(sampleRate);
-  for (iplug::ERoute dir : {iplug::kInput, iplug::kOutput})
-  {
-    mPlug->MarkChannelsConnected(dir, 0, mPlug->NChannels(dir), false);
-    mPlug->MarkChannelsConnected(dir, 0, channels, true);
-  }
-  mPlug->ResizeBlockBuffers(blockSize);
-  mPlug->OnProcessReset();
+  mHost.Start(sampleRate, channels, blockSize);
 }
 
 void OrvaneRenderProcessor::ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames)
 {
-  if (nFrames > mPlug->BlockSize())
-  {
-    mPlug->ResizeBlockBuffers(nFrames);
-    mPlug->OnProcessReset();
-  }
-  mPlug->BindHostBuffers(iplug::kInput, 0, mChannels, const_cast<float* const*>(inputs), nFrames);
-  mPlug->BindHostBuffers(iplug::kOutput, 0, mChannels, outputs, nFrames);
-  mPlug->RunRenderBlock<float>(nFrames);
+  mHost.ProcessBlock(inputs, outputs, nFrames);
 }
 
 bool OrvaneRenderProcessor::TakeVoices(BlockVoices& voices)
 {
-  mReceiver->mHaveMessage = false;
-  mPlug->GetActivitySender().TransmitData(*mReceiver);
-  mPlug->GetVoiceSender().TransmitData(*mReceiver);
-  if (!mReceiver->mHaveMessage)
+  VoiceMessage m;
+  if (!mHost.TakeVoices(m))
     return false;
-  const VoiceMessage& m = mReceiver->mLast;
   voices.count = m.mNChans;
   for (int v = 0; v < static_cast<int>(voices.voices.size()); ++v)
     voices.voices[v] = {m.mVals[v].mPitch, m.mVals[v].mFrequency, m.mVals[v].mLevel};

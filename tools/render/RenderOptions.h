@@ -11,10 +11,10 @@ namespace orvane::render
 // Exit codes of orvane-render.
 enum ExitCode : int
 {
-  kExitOk = 0,        // rendered, or listed what was asked
-  kExitFileError = 1, // a file could not be read or written
-  kExitUsage = 2,     // bad arguments, unknown names, or an input layout we cannot process
-  kExitInterrupted = 130,
+  kExitOk = 0,           // rendered, or listed what was asked
+  kExitFileError = 1,    // a file could not be read or written
+  kExitUsage = 2,        // bad arguments, unknown names, or an input layout we cannot process
+  kExitSignalBase = 128, // + the signal's number: interrupted (130 for SIGINT)
 };
 
 constexpr int kDefaultBlockSize = 512;
@@ -31,9 +31,10 @@ struct RenderOptions
   std::optional<std::string> saveState;
   std::vector<std::pair<std::string, std::string>> sets; // name, value text, in order
   std::optional<std::string> voicesCsv;
+  std::optional<std::string> pianoRoll;
   int blockSize = kDefaultBlockSize;
   bool randomBlocks = false;
-  std::uint32_t seed = 1;
+  std::optional<std::uint32_t> seed; // only with randomBlocks
   double tailSeconds = 1.0;
   bool listPresets = false;
   bool printParams = false;
@@ -49,8 +50,9 @@ struct ParseResult
 // Parses argv[1..]; never exits or prints.
 ParseResult ParseRenderArguments(const std::vector<std::string>& args);
 
-// Where the rendered file goes: OUT if given, else "<IN without extension>-orvane.wav"
-// next to the input, else the demo name in the current directory.
+// Where the rendered file goes: OUT if given, else "<IN without extension>-orvane<ext>" next
+// to the input, where <ext> is IN's own extension when we can write that format and ".wav"
+// otherwise; without IN the demo name in the current directory.
 std::string ResolveOutputPath(const RenderOptions& options);
 
 std::string UsageText();

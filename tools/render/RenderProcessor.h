@@ -22,6 +22,22 @@ struct BlockVoices
   std::array<VoiceReport, 8> voices{};
 };
 
+// A parameter as the command line sees it.
+struct ParamSpec
+{
+  enum class Kind
+  {
+    kNumber, // any value in the range
+    kWhole,  // whole numbers in the range
+    kChoice, // an enumeration or a switch: one of its display texts, or the index shown
+  };
+  std::string name;
+  std::string label; // the unit ("Hz", "dB"), may be empty
+  Kind kind = Kind::kNumber;
+  double min = 0.0, max = 1.0;
+  std::vector<std::string> texts; // display texts of values 0, 1, ... (choices only)
+};
+
 // What the renderer needs from the effect. The real one drives the plug-in through its
 // processing frame as a host does; tests use small fakes.
 class RenderProcessor
@@ -30,15 +46,10 @@ public:
   virtual ~RenderProcessor() = default;
 
   virtual int ParamCount() const = 0;
-  virtual std::string ParamName(int index) const = 0;
-  virtual std::string ParamLabel(int index) const = 0;
+  virtual ParamSpec Param(int index) const = 0;
   virtual double ParamValue(int index) const = 0;
   // The value as the editor shows it (display text or formatted number, without label).
   virtual std::string ParamDisplay(int index) const = 0;
-  // The texts a choice parameter accepts, in value order; empty for numeric parameters.
-  virtual std::vector<std::string> ParamValueTexts(int index) const = 0;
-  // The parameter's own text parsing.
-  virtual double ParseParamText(int index, const std::string& text) const = 0;
   // Sets a value in the parameter's units, as a host's automation does.
   virtual void SetParamValue(int index, double value) = 0;
 

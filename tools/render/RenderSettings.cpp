@@ -1,16 +1,15 @@
 #include "RenderSettings.h"
 
-#include "AtomicFile.h"
+#include "ParamText.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <strings.h>
-#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::render
 {
@@ -33,31 +32,6 @@ std::string Trim(const std::string& s)
   if (first == std::string::npos)
     return {};
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string JoinQuoted(const std::vector<std::string>& texts)
-{
-  std::string all;
-  for (const auto& t : texts)
-    all += (all.empty() ? "\"" : ", \"") + t + "\"";
-  return all;
-}
-
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
-{
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-  {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad())
-  {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
 }
 
 // Validates a state file before anything of it is applied: a host would take a short
@@ -84,95 +58,142 @@ bool CheckStateChunk(const std::vector<std::uint8_t>& chunk, int paramCount, con
   }
   return true;
 }
+
+int ApplyPreset(RenderProcessor& processor, const std::string& name, std::ostream& err)
+{
+  const int p = FindPreset(processor, name);
+  if (p < 0)
+  {
+    err << "orvane-render: no preset named \"" << name << "\" (see --list-presets for names and numbers)\n";
+    return kExitUsage;
+  }
+  processor.LoadState(processor.PresetState(p));
+  return kExitOk;
+}
+
+int ApplyStateFile(RenderProcessor& processor, const std::string& path, std::ostream& err)
+{
+  std::vector<std::uint8_t> chunk;
+  std::string error;
+  if (const int code = ReadStateFile(path, processor.SaveState().size(), chunk, error); code != kExitOk)
+  {
+    err << "orvane-render: " << error << '\n';
+    return code;
+  }
+  if (!CheckStateChunk(chunk, processor.ParamCount(), path, error))
+  {
+    err << "orvane-render: " << error << '\n';
+    return kExitUsage;
+  }
+  processor.LoadState(chunk);
+  return kExitOk;
+}
+
+int ApplySet(RenderProcessor& processor, const std::string& rawName, const std::string& text, std::ostream& err)
+{
+  const std::string name = Trim(rawName);
+  const int index = FindParam(processor, name);
+  if (index < 0)
+  {
+    err << "orvane-render: no parameter named \"" << name << "\" (see --print-params)\n";
+    return kExitUsage;
+  }
+  double value = 0.0;
+  std::string error;
+  if (!ParseParamValue(processor.Param(index), text, value, error))
+  {
+    err << "orvane-render: --set: " << error << '\n';
+    return kExitUsage;
+  }
+  processor.SetParamValue(index, value);
+  return kExitOk;
+}
 } // namespace
 
 int FindParam(const RenderProcessor& processor, const std::string& name)
 {
-  return FindByName(processor.ParamCount(), name, [&](int i) { return processor.ParamName(i); });
+  return FindByName(processor.ParamCount(), name, [&](int i) { return processor.Param(i).name; });
 }
 
 int FindPreset(const RenderProcessor& processor, const std::string& name)
 {
-  return FindByName(processor.PresetCount(), name, [&](int i) { return processor.PresetName(i); });
+  const int byName = FindByName(processor.PresetCount(), name, [&](int i) { return processor.PresetName(i); });
+  if (byName >= 0 || name.empty() || name.size() > 3 || name.find_first_not_of("0123456789") != std::string::npos)
+    return byName;
+  const int number = std::stoi(name);
+  return number < processor.PresetCount() ? number : -1;
+}
+
+int ReadStateFile(const std::string& path, size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check below refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+  {
+    error = "cannot read --load-state " + path + ": " + std::strerror(errno);
+    return errno == ENOENT || errno == EACCES ? kExitFileError : kExitUsage;
+  }
+  struct stat st;
+  int code = kExitOk;
+  if (::fstat(fd, &st) != 0)
+  {
+    error = "cannot read --load-state " + path + ": " + std::strerror(errno);
+    code = kExitFileError;
+  }
+  else if (!S_ISREG(st.st_mode))
+  {
+    error = "--load-state " + path + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") +
+            "; give a state file saved with --save-state";
+    code = kExitUsage;
+  }
+  else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+  {
+    error = "--load-state " + path + " holds " + std::to_string(st.st_size) + " bytes; a state holds at most " +
+            std::to_string(maxBytes) + ", so this is no state file";
+    code = kExitUsage;
+  }
+  else
+  {
+    // Read one byte more than allowed, in case the file grows while we read.
+    bytes.assign(maxBytes + 1, 0);
+    size_t got = 0;
+    while (got < bytes.size())
+    {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+      {
+        error = "cannot read --load-state " + path + ": " + std::strerror(errno);
+        code = kExitFileError;
+        break;
+      }
+      if (n == 0)
+        break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    if (code == kExitOk && got > maxBytes)
+    {
+      error = "--load-state " + path + " is longer than any state; this is no state file";
+      code = kExitUsage;
+    }
+  }
+  ::close(fd);
+  return code;
 }
 
 int ApplySettings(RenderProcessor& processor, const RenderOptions& options, std::ostream& err)
 {
   if (options.preset)
-  {
-    const int p = FindPreset(processor, *options.preset);
-    if (p < 0)
-    {
-      err << "orvane-render: no preset named \"" << *options.preset << "\" (see --list-presets)\n";
-      return kExitUsage;
-    }
-    processor.LoadState(processor.PresetState(p));
-  }
-
+    if (const int code = ApplyPreset(processor, *options.preset, err); code != kExitOk)
+      return code;
   if (options.loadState)
-  {
-    std::vector<std::uint8_t> chunk;
-    std::string error;
-    if (!ReadBytes(*options.loadState, chunk, error))
-    {
-      err << "orvane-render: " << error << '\n';
-      return kExitFileError;
-    }
-    if (!CheckStateChunk(chunk, processor.ParamCount(), *options.loadState, error))
-    {
-      err << "orvane-render: " << error << '\n';
-      return kExitUsage;
-    }
-    processor.LoadState(chunk);
-  }
-
-  for (const auto& [rawName, rawText] : options.sets)
-  {
-    const std::string name = Trim(rawName), text = Trim(rawText);
-    const int index = FindParam(processor, name);
-    if (index < 0)
-    {
-      err << "orvane-render: no parameter named \"" << name << "\" (see --print-params)\n";
-      return kExitUsage;
-    }
-    // Choice parameters read only their texts; anything else would silently become the
-    // first choice, so refuse it.
-    const auto texts = processor.ParamValueTexts(index);
-    if (!texts.empty())
-    {
-      bool known = false;
-      for (const auto& t : texts)
-        known = known || t == text;
-      if (!known)
-      {
-        err << "orvane-render: \"" << name << "\" takes one of " << JoinQuoted(texts) << ", not \"" << text << "\"\n";
-        return kExitUsage;
-      }
-    }
-    else
-    {
-      // Numbers may carry their unit ("-42 dB"); text without a leading number is refused.
-      char* end = nullptr;
-      const double number = std::strtod(text.c_str(), &end);
-      if (end == text.c_str() || !std::isfinite(number))
-      {
-        err << "orvane-render: \"" << name << "\" needs a number, not \"" << text << "\"\n";
-        return kExitUsage;
-      }
-    }
-    processor.SetParamValue(index, processor.ParseParamText(index, text));
-  }
-
-  if (options.saveState)
-  {
-    const auto chunk = processor.SaveState();
-    std::string error;
-    if (!WriteFileAtomically(*options.saveState, chunk.data(), chunk.size(), error))
-    {
-      err << "orvane-render: " << error << '\n';
-      return kExitFileError;
-    }
-  }
+    if (const int code = ApplyStateFile(processor, *options.loadState, err); code != kExitOk)
+      return code;
+  for (const auto& [name, text] : options.sets)
+    if (const int code = ApplySet(processor, name, text, err); code != kExitOk)
+      return code;
   return kExitOk;
 }
 
@@ -182,8 +203,8 @@ void PrintParams(const RenderProcessor& processor, std::ostream& out)
   {
     char value[40];
     std::snprintf(value, sizeof(value), "%.17g", processor.ParamValue(i));
-    out << i << '\t' << processor.ParamName(i) << '\t' << value << '\t' << processor.ParamDisplay(i) << '\t'
-        << processor.ParamLabel(i) << '\n';
+    const ParamSpec spec = processor.Param(i);
+    out << i << '\t' << spec.name << '\t' << value << '\t' << processor.ParamDisplay(i) << '\t' << spec.label << '\n';
   }
 }
 

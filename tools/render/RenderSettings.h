@@ -3,19 +3,26 @@
 #include "RenderOptions.h"
 #include "RenderProcessor.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace orvane::render
 {
 // Index of the parameter or preset with this name: an exact match first, then one that
-// differs only in letter case; -1 if there is none. The first of equal names wins.
+// differs only in letter case; -1 if there is none. The first of equal names wins. A preset
+// may also be given by the number --list-presets prints.
 int FindParam(const RenderProcessor& processor, const std::string& name);
 int FindPreset(const RenderProcessor& processor, const std::string& name);
 
+// Reads a state file of at most `maxBytes` (reading no further); refuses what is not a
+// regular file. Returns kExitOk, or an exit code with a message in `error`.
+int ReadStateFile(const std::string& path, size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& error);
+
 // Applies the settings in their fixed order: the preset (loaded as a host loads a state
-// chunk), then the state file, then each --set in turn; then writes --save-state.
-// Returns kExitOk, or an exit code after writing a message to `err`.
+// chunk), then the state file, then each --set in turn. Nothing is written. Returns
+// kExitOk, or an exit code after writing a message to `err`.
 int ApplySettings(RenderProcessor& processor, const RenderOptions& options, std::ostream& err);
 
 // One line per parameter: index, name, value (%.17g), display text, label, tab-separated.

@@ -1,9 +1,10 @@
 #include "RenderTool.h"
 
-#include "AtomicFile.h"
 #include "AudioFile.h"
 #include "BlockRenderer.h"
 #include "DemoInput.h"
+#include "OutputSet.h"
+#include "PianoRoll.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "RenderSettings.h"
@@ -14,22 +15,284 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
 
 namespace orvane::render
 {
 namespace
 {
-bool SameFile(const std::string& a, const std::string& b)
-{
-  std::error_code ec;
-  return std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
-}
+constexpr const char* kTool = "orvane-render: ";
 
 std::string Absolute(const std::string& path)
 {
   std::error_code ec;
   auto p = std::filesystem::absolute(path, ec);
   return ec ? path : p.lexically_normal().string();
+}
+
+std::string Seconds(size_t frames, double rate)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f s", static_cast<double>(frames) / rate);
+  return text;
+}
+
+// Every file this run writes, registered and checked before any work.
+struct Outputs
+{
+  OutputSet set;
+  OutputFile* audio = nullptr;
+  OutputFile* voices = nullptr;
+  OutputFile* pianoRoll = nullptr;
+  OutputFile* state = nullptr;
+  std::string audioPath;
+};
+
+int PlanOutputs(const RenderOptions& options, bool rendering, Outputs& outputs, std::ostream& err)
+{
+  if (rendering)
+  {
+    outputs.audioPath = ResolveOutputPath(options);
+    if (OutputFormatForPath(outputs.audioPath) == 0)
+    {
+      err << kTool << "cannot write " << outputs.audioPath
+          << ": unknown extension (use .wav, .aif, .aiff, .flac or .ogg)\n";
+      return kExitUsage;
+    }
+    outputs.audio = &outputs.set.Add("OUT", outputs.audioPath);
+    if (options.voicesCsv)
+      outputs.voices = &outputs.set.Add("--voices", *options.voicesCsv);
+    if (options.pianoRoll)
+      outputs.pianoRoll = &outputs.set.Add("--piano-roll", *options.pianoRoll);
+  }
+  if (options.saveState)
+    outputs.state = &outputs.set.Add("--save-state", *options.saveState);
+
+  std::string error;
+  bool refused = false;
+  if (!outputs.set.Prepare(options.input, error, refused))
+  {
+    err << kTool << error << '\n';
+    return refused ? kExitUsage : kExitFileError;
+  }
+  return kExitOk;
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0)
+  {
+    const ssize_t put = ::write(fd, bytes, size);
+    if (put < 0)
+      return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// The input: the built-in demo in memory, or a file read a piece at a time.
+struct Input
+{
+  AudioData demo;
+  AudioFileReader reader;
+  double sampleRate = 0.0;
+  int channels = 0;
+  size_t frames = 0;          // that can be read
+  size_t announcedFrames = 0; // by the file's header
+  std::string name;           // for the piano roll's title
+  RenderStreams io;
+};
+
+int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
+{
+  if (options.input.empty())
+  {
+    input.demo = MakeDemoInput();
+    input.sampleRate = input.demo.sampleRate;
+    input.channels = input.demo.ChannelCount();
+    input.frames = input.announcedFrames = input.demo.FrameCount();
+    input.name = "Built-in demo";
+    input.io.read = [&demo = input.demo, at = size_t{0}](float* const* dst, int n) mutable
+    {
+      for (int c = 0; c < demo.ChannelCount(); ++c)
+        std::copy_n(demo.channels[c].data() + at, n, dst[c]);
+      at += static_cast<size_t>(n);
+      return static_cast<long long>(n);
+    };
+    return kExitOk;
+  }
+  const AudioResult opened = input.reader.Open(options.input);
+  if (opened.status != AudioStatus::kOk)
+  {
+    err << kTool << opened.message << '\n';
+    return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
+  }
+  input.sampleRate = input.reader.SampleRate();
+  input.channels = input.reader.ChannelCount();
+  input.frames = static_cast<size_t>(std::max(input.reader.FrameCount(), 0ll));
+  input.announcedFrames = static_cast<size_t>(std::max(input.reader.AnnouncedFrameCount(), 0ll));
+  input.name = std::filesystem::path(options.input).filename().string();
+  input.io.read = [&reader = input.reader](float* const* dst, int n)
+  {
+    // Short reads until n frames or the end: a decoder may hand out less than asked.
+    long long total = 0;
+    while (total < n)
+    {
+      float* at[2] = {dst[0] + total, reader.ChannelCount() > 1 ? dst[1] + total : nullptr};
+      const long long got = reader.Read(at, static_cast<int>(n - total));
+      if (got < 0)
+        return -1ll;
+      if (got == 0)
+        break;
+      total += got;
+    }
+    return total;
+  };
+  return kExitOk;
+}
+
+// What the settings make of the effect, for the piano roll's subtitle.
+std::string DescribeSettings(const RenderProcessor& processor, const RenderOptions& options)
+{
+  std::string text;
+  if (options.loadState)
+    text = "state " + std::filesystem::path(*options.loadState).filename().string();
+  else
+  {
+    const int preset = options.preset ? FindPreset(processor, *options.preset) : 0;
+    text = "preset \"" + processor.PresetName(std::max(preset, 0)) + "\"";
+  }
+  if (!options.sets.empty())
+    text += " + " + std::to_string(options.sets.size()) + (options.sets.size() == 1 ? " change" : " changes");
+  return text;
+}
+
+// The render itself with everything that listens to it; writes OUT, --voices and the piano
+// roll into their temporaries.
+int Render(RenderProcessor& processor, const RenderOptions& options, Input& input, Outputs& outputs,
+           const ToolStreams& streams, std::ostringstream& report)
+{
+  std::ostream& err = streams.err;
+  AudioFileWriter writer;
+  if (const AudioResult opened = writer.Open(outputs.audio->Fd(), outputs.audioPath, input.sampleRate, input.channels);
+      opened.status != AudioStatus::kOk)
+  {
+    err << kTool << opened.message << '\n';
+    return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
+  }
+  input.io.write = [&writer](const float* const* src, int n) { return writer.Write(src, n); };
+
+  std::ofstream csvStream;
+  std::optional<VoiceCsvWriter> csv;
+  if (outputs.voices)
+  {
+    csvStream.open(outputs.voices->TempPath(), std::ios::trunc);
+    csv.emplace(csvStream);
+  }
+  const size_t tailFrames = static_cast<size_t>(std::llround(options.tailSeconds * input.sampleRate));
+  std::optional<PianoRollRecorder> roll;
+  if (outputs.pianoRoll)
+    roll.emplace(input.sampleRate, input.channels, input.frames + tailFrames);
+
+  ProgressBar progress(err, streams.errIsTerminal);
+  BlockSizer sizer(options.blockSize, options.randomBlocks, options.seed.value_or(1));
+  const RenderResult result =
+      RenderAudio(processor, input.sampleRate, input.channels, input.frames, tailFrames, sizer,
+                  {csv ? &*csv : nullptr, roll ? &*roll : nullptr, &progress, streams.cancel}, input.io);
+  switch (result.outcome)
+  {
+  case RenderOutcome::kCancelled:
+    err << kTool << "interrupted; no output was touched\n";
+    return kExitSignalBase + streams.cancel->load();
+  case RenderOutcome::kReadFailed:
+    err << kTool << input.reader.Error() << '\n';
+    return kExitFileError;
+  case RenderOutcome::kWriteFailed:
+    err << kTool << writer.Error() << '\n';
+    return kExitFileError;
+  case RenderOutcome::kDone:
+    break;
+  }
+
+  if (const AudioResult finished = writer.Finish(); finished.status != AudioStatus::kOk)
+  {
+    err << kTool << finished.message << '\n';
+    return kExitFileError;
+  }
+  if (csv)
+  {
+    csvStream.close();
+    if (!csvStream)
+    {
+      err << kTool << "cannot write --voices " << *options.voicesCsv << '\n';
+      return kExitFileError;
+    }
+  }
+  if (roll)
+  {
+    std::string subtitle = DescribeSettings(processor, options) + "  ·  " + Seconds(input.frames, input.sampleRate) +
+                           " + " + Seconds(result.frames - result.inputFrames, input.sampleRate) + " tail  ·  " +
+                           std::to_string(static_cast<int>(input.sampleRate)) + " Hz " +
+                           (input.channels == 1 ? "mono" : "stereo");
+    std::string error;
+    if (!WritePianoRoll(roll->Finish(result.frames, result.inputFrames, input.name, subtitle),
+                        outputs.pianoRoll->TempPath(), error))
+    {
+      err << kTool << error << '\n';
+      return kExitFileError;
+    }
+  }
+
+  if (result.inputFrames < input.announcedFrames)
+    report << kTool << "warning: " << options.input << " ends after " << Seconds(result.inputFrames, input.sampleRate)
+           << " although its header announces " << Seconds(input.announcedFrames, input.sampleRate)
+           << "; rendered what could be read\n";
+  if (writer.ClippedSamples() > 0)
+    report << kTool << "warning: " << writer.ClippedSamples() << " samples went beyond full scale and were clipped in "
+           << outputs.audioPath << "; lower \"fx level\" or write .wav (32-bit float) to keep them\n";
+
+  char summary[160];
+  std::snprintf(summary, sizeof(summary), "%s + %s tail, %s, %.0f Hz",
+                Seconds(result.inputFrames, input.sampleRate).c_str(),
+                Seconds(result.frames - result.inputFrames, input.sampleRate).c_str(),
+                input.channels == 1 ? "mono" : "stereo", input.sampleRate);
+  report << kTool << (options.input.empty() ? "rendered the built-in demo to " : "wrote ")
+         << Absolute(outputs.audioPath) << " (" << summary << ")\n";
+  return kExitOk;
+}
+
+int WriteState(RenderProcessor& processor, const Outputs& outputs, std::ostream& err)
+{
+  const auto chunk = processor.SaveState();
+  if (!WriteAll(outputs.state->Fd(), chunk.data(), chunk.size()))
+  {
+    err << kTool << "cannot write --save-state " << outputs.state->Path() << '\n';
+    return kExitFileError;
+  }
+  return kExitOk;
+}
+
+int CommitOutputs(Outputs& outputs, const ToolStreams& streams)
+{
+  const int signal = streams.cancel ? streams.cancel->load() : 0;
+  if (signal != 0)
+  {
+    streams.err << kTool << "interrupted; no output was touched\n";
+    return kExitSignalBase + signal;
+  }
+  std::string error;
+  bool interrupted = false;
+  if (!outputs.set.CommitAll(error, interrupted))
+  {
+    streams.err << kTool << error << '\n';
+    const int late = streams.cancel ? streams.cancel->load() : 0;
+    return interrupted && late != 0 ? kExitSignalBase + late : kExitFileError;
+  }
+  return kExitOk;
 }
 } // namespace
 
@@ -38,11 +301,10 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
 {
   std::ostream& out = streams.out;
   std::ostream& err = streams.err;
-
   const ParseResult parsed = ParseRenderArguments(args);
   if (!parsed.error.empty())
   {
-    err << "orvane-render: " << parsed.error << "\n(run orvane-render --help for the options)\n";
+    err << kTool << parsed.error << "\n(run orvane-render --help for the options)\n";
     return kExitUsage;
   }
   const RenderOptions& options = parsed.options;
@@ -60,133 +322,34 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
   }
   if (const int code = ApplySettings(*processor, options, err); code != kExitOk)
     return code;
+
+  const bool rendering = !options.printParams;
+  Outputs outputs;
+  if (const int code = PlanOutputs(options, rendering, outputs, err); code != kExitOk)
+    return code;
+  if (outputs.state)
+    if (const int code = WriteState(*processor, outputs, err); code != kExitOk)
+      return code;
+
+  std::ostringstream report;
+  if (rendering)
+  {
+    Input input;
+    if (const int code = OpenInput(options, input, err); code != kExitOk)
+      return code;
+    if (const int code = Render(*processor, options, input, outputs, streams, report); code != kExitOk)
+      return code;
+  }
+  if (const int code = CommitOutputs(outputs, streams); code != kExitOk)
+    return code;
+
+  err << report.str();
   if (options.printParams)
-  {
     PrintParams(*processor, out);
-    return kExitOk;
-  }
-
-  const std::string outputPath = ResolveOutputPath(options);
-  if (OutputFormatForPath(outputPath) == 0)
-  {
-    err << "orvane-render: cannot write " << outputPath << ": unknown extension (use .wav, .aif, .aiff, .flac or "
-        << ".ogg)\n";
-    return kExitUsage;
-  }
-  if (!options.input.empty() && SameFile(options.input, outputPath))
-  {
-    err << "orvane-render: OUT is the input file itself; choose another name\n";
-    return kExitUsage;
-  }
-
-  // The input: the demo in memory, or the file a piece at a time.
-  AudioData demo;
-  AudioFileReader reader;
-  double sampleRate = 0.0;
-  int channels = 0;
-  size_t inputFrames = 0;
-  RenderStreams io;
-  if (options.input.empty())
-  {
-    demo = MakeDemoInput();
-    sampleRate = demo.sampleRate;
-    channels = demo.ChannelCount();
-    inputFrames = demo.FrameCount();
-    io.read = [&demo, at = size_t{0}](float* const* dst, int n) mutable
-    {
-      for (int c = 0; c < demo.ChannelCount(); ++c)
-        std::copy_n(demo.channels[c].data() + at, n, dst[c]);
-      at += static_cast<size_t>(n);
-      return true;
-    };
-  }
-  else
-  {
-    const AudioResult opened = reader.Open(options.input);
-    if (opened.status != AudioStatus::kOk)
-    {
-      err << "orvane-render: " << opened.message << '\n';
-      return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
-    }
-    sampleRate = reader.SampleRate();
-    channels = reader.ChannelCount();
-    inputFrames = static_cast<size_t>(std::max(reader.FrameCount(), 0ll));
-    io.read = [&reader](float* const* dst, int n)
-    {
-      const long long got = reader.Read(dst, n);
-      if (got < 0)
-        return false;
-      // A file shorter than its header says reads as silence from where it ends.
-      for (int c = 0; c < reader.ChannelCount(); ++c)
-        std::fill(dst[c] + got, dst[c] + n, 0.0f);
-      return true;
-    };
-  }
-  const size_t tailFrames = static_cast<size_t>(std::llround(options.tailSeconds * sampleRate));
-
-  AudioFileWriter writer;
-  if (const AudioResult opened = writer.Open(outputPath, sampleRate, channels); opened.status != AudioStatus::kOk)
-  {
-    err << "orvane-render: " << opened.message << '\n';
-    return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
-  }
-  io.write = [&writer](const float* const* src, int n) { return writer.Write(src, n); };
-
-  std::unique_ptr<AtomicFile> csvFile;
-  std::ofstream csvStream;
-  std::unique_ptr<VoiceCsvWriter> csv;
-  if (options.voicesCsv)
-  {
-    csvFile = std::make_unique<AtomicFile>(*options.voicesCsv);
-    csvStream.open(csvFile->TempPath());
-    if (!csvStream)
-    {
-      err << "orvane-render: cannot write " << *options.voicesCsv << '\n';
-      return kExitFileError;
-    }
-    csv = std::make_unique<VoiceCsvWriter>(csvStream);
-  }
-
-  ProgressBar progress(out, streams.outIsTerminal);
-  BlockSizer sizer(options.blockSize, options.randomBlocks, options.seed);
-  const RenderOutcome outcome = RenderAudio(*processor, sampleRate, channels, inputFrames, tailFrames, sizer,
-                                            {csv.get(), &progress, streams.cancel}, io);
-  if (outcome != RenderOutcome::kDone)
-  {
-    progress.Finish();
-    if (outcome == RenderOutcome::kCancelled)
-    {
-      err << "orvane-render: interrupted; nothing written\n";
-      return kExitInterrupted;
-    }
-    err << "orvane-render: " << (outcome == RenderOutcome::kReadFailed ? reader.Error() : writer.Error()) << '\n';
-    return kExitFileError;
-  }
-
-  if (const AudioResult written = writer.Commit(); written.status != AudioStatus::kOk)
-  {
-    err << "orvane-render: " << written.message << '\n';
-    return kExitFileError;
-  }
-  if (csv)
-  {
-    csvStream.close();
-    std::string error;
-    if (!csvStream || !csvFile->Commit(error))
-    {
-      err << "orvane-render: " << (error.empty() ? "cannot write " + *options.voicesCsv : error) << '\n';
-      return kExitFileError;
-    }
-  }
-
-  char summary[160];
-  std::snprintf(summary, sizeof(summary), "%.2f s + %.2f s tail, %s, %.0f Hz",
-                static_cast<double>(inputFrames) / sampleRate, static_cast<double>(tailFrames) / sampleRate,
-                channels == 1 ? "mono" : "stereo", sampleRate);
-  out << "orvane-render: " << (options.input.empty() ? "rendered the built-in demo to " : "wrote ")
-      << Absolute(outputPath) << " (" << summary << ")\n";
-  if (options.voicesCsv)
-    out << "orvane-render: voices in " << Absolute(*options.voicesCsv) << '\n';
+  if (outputs.voices)
+    err << kTool << "voices in " << Absolute(outputs.voices->Path()) << '\n';
+  if (outputs.pianoRoll)
+    err << kTool << "piano roll in " << Absolute(outputs.pianoRoll->Path()) << '\n';
   return kExitOk;
 }
 } // namespace orvane::render

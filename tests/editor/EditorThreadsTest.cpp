@@ -1,0 +1,72 @@
+// A host automates the frequency range on its own thread while the user opens and closes the
+// editor on the UI thread. The frequency bar belongs to the editor and dies with it, so only the
+// UI thread may move it; under ThreadSanitizer this shows that no other thread reaches it.
+
+#include "editor/OrvaneEditor.h"
+#include "editor/OrvaneFreqBarControl.h"
+#include "effect/Orvane.h"
+#include "effect/OrvaneFeedback.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace orvane
+{
+namespace
+{
+TEST(EditorThreads, AutomatingTheRangeWhileTheEditorOpensAndClosesIsSafe)
+{
+  InstallOrvaneEditor();
+  Orvane plugin;
+  std::atomic<bool> stop{false};
+  std::atomic<long> changes{0};
+
+  std::thread host(
+      [&]
+      {
+        unsigned seed = 7;
+        while (!stop.load())
+        {
+          seed = seed * 1664525u + 1013904223u;
+          const int idx = (seed >> 9) & 1 ? kLowFreq : kHighFreq;
+          plugin.GetParam(idx)->AssignNormalised(static_cast<double>(seed & 0xFFFF) / 65535.0);
+          plugin.OnParamChange(idx, iplug::kHost, -1);
+          ++changes;
+        }
+      });
+
+  int opened = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until || opened < 3)
+  {
+    plugin.OpenEditorView(nullptr);
+    ASSERT_NE(plugin.GetUI(), nullptr);
+    plugin.ArrangeEditor(plugin.GetUI());
+    ++opened;
+    for (int tick = 0; tick < 5; ++tick)
+      plugin.OnTimer();
+    plugin.CloseEditorView();
+    plugin.OnTimer(); // a tick with the editor closed touches nothing
+  }
+  stop = true;
+  host.join();
+  EXPECT_GT(changes.load(), 0);
+
+  // With the threads done, the next tick shows the last range.
+  plugin.OpenEditorView(nullptr);
+  plugin.ArrangeEditor(plugin.GetUI());
+  plugin.GetParam(kLowFreq)->AssignValue(200.0);
+  plugin.OnParamChange(kLowFreq, iplug::kHost, -1);
+  plugin.OnTimer();
+  OrvaneFreqBarControl* bar = plugin.GetFreqBar();
+  ASSERT_NE(bar, nullptr);
+  const FreqBarPositions want =
+      ComputeFreqBarPositions(200.0, plugin.GetParam(kHighFreq)->CurrentValue(), static_cast<int>(bar->GetRECT().W()));
+  EXPECT_EQ(bar->LowOffset(), want.mLow);
+  EXPECT_EQ(bar->HighOffset(), want.mHigh);
+  plugin.CloseEditorView();
+}
+} // namespace
+} // namespace orvane

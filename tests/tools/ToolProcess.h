@@ -1,0 +1,151 @@
+#pragma once
+
+#include "TempDir.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace orvane::render::test
+{
+// The orvane-render program as built next to the tests (ORVANE_RENDER_TOOL overrides it, to
+// hold the tests against another build).
+inline std::string ToolPath()
+{
+  const char* path = std::getenv("ORVANE_RENDER_TOOL");
+  return path && *path ? path : ORVANE_RENDER_TOOL;
+}
+
+struct ProcessResult
+{
+  int exitCode = -1; // -1: killed by a signal
+  int killedBy = 0;
+  std::string err;
+};
+
+// Runs the tool with `args`; `whileRunning` (if given) is called with the process id once it
+// has started. stdout and stderr go to files in a folder of their own. A run that takes
+// longer than 20 s is killed and reported as killed.
+inline ProcessResult RunToolProcess(const std::vector<std::string>& args,
+                                    const std::function<void(pid_t)>& whileRunning = {})
+{
+  TempDir logs;
+  const std::string errPath = logs / "stderr", outPath = logs / "stdout";
+  std::vector<std::string> argv = {ToolPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (auto& a : argv)
+    cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  ProcessResult result;
+  if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) != 0)
+  {
+    posix_spawn_file_actions_destroy(&actions);
+    result.err = "cannot start " + argv[0];
+    return result;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (whileRunning)
+    whileRunning(pid);
+
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (::waitpid(pid, &status, WNOHANG) == 0)
+  {
+    if (std::chrono::steady_clock::now() > deadline)
+    {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status))
+    result.exitCode = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    result.killedBy = WTERMSIG(status);
+  result.err = ReadText(errPath);
+  return result;
+}
+
+// What a folder holds: per name the kind of file, its permissions, its inode and, for
+// regular files, its content (symlinks: their target). Two equal snapshots mean nothing was
+// touched.
+struct FileState
+{
+  mode_t mode = 0;
+  ino_t inode = 0;
+  std::string content;
+  bool operator==(const FileState&) const = default;
+};
+
+inline void PrintTo(const FileState& f, std::ostream* os)
+{
+  char mode[16];
+  std::snprintf(mode, sizeof(mode), "%06o", static_cast<unsigned>(f.mode));
+  *os << "{mode " << mode << ", inode " << f.inode << ", \"" << f.content.substr(0, 24)
+      << (f.content.size() > 24 ? "...\"}" : "\"}");
+}
+
+inline std::map<std::string, FileState> Snapshot(const TempDir& dir)
+{
+  std::map<std::string, FileState> files;
+  for (const std::string& name : dir.Files())
+  {
+    struct stat st;
+    const std::string path = dir / name;
+    if (::lstat(path.c_str(), &st) != 0)
+      continue;
+    FileState f{st.st_mode, st.st_ino, {}};
+    if (S_ISREG(st.st_mode))
+      f.content = ReadText(path);
+    else if (S_ISLNK(st.st_mode))
+      f.content = std::filesystem::read_symlink(path).string();
+    files[name] = f;
+  }
+  return files;
+}
+
+inline void WriteText(const std::string& path, const std::string& text)
+{
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A short mono tone, enough for the effect to find a pitch.
+inline void WriteTone(const std::string& path, double seconds = 0.3, int rate = 16000)
+{
+  std::vector<float> x(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < x.size(); ++i)
+    x[i] = 0.4f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 220.0 * static_cast<double>(i) / rate));
+  WriteWav(path, 1, rate, x);
+}
+
+// Private device nodes for the tests (never the machine's own): false where we may not make
+// them (not root), and the test is skipped.
+inline bool MakeCharacterDevice(const std::string& path, unsigned major, unsigned minor)
+{
+  return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+}
+} // namespace orvane::render::test

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "OutputFile.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane::render
+{
+// Every file one run was asked to write. Check looks at all of them before any work is done;
+// CommitAll puts them in place only once everything was rendered; destroyed uncommitted (a
+// failure, an interruption), it removes every temporary and leaves the targets as they were.
+class OutputSet
+{
+public:
+  // Adds an output; the returned file stays owned by the set.
+  OutputFile& Add(const std::string& role, const std::string& path);
+
+  // Inspects every output and refuses one that names the input (`input` may be empty) or
+  // another output, through symlinks and hard links alike. A character device (/dev/null)
+  // may take several outputs. Then opens every temporary. False with a message on failure;
+  // `refused` when an output was refused rather than found unwritable (see OutputFile).
+  bool Prepare(const std::string& input, std::string& error, bool& refused);
+
+  // Commits every output, those written through devices and FIFOs first (they may wait for a
+  // reader). False with a message on failure; `interrupted` when a signal broke it off.
+  bool CommitAll(std::string& error, bool& interrupted);
+
+  bool Empty() const { return mFiles.empty(); }
+
+private:
+  std::vector<std::unique_ptr<OutputFile>> mFiles;
+};
+} // namespace orvane::render
