@@ -1,7 +1,7 @@
 #include "InProcessPlugin.h"
 
-#include "OrvaneRenderProcessor.h"
 #include "effect/Orvane.h"
+#include "tools/host/OfflineHost.h"
 
 #include <charconv>
 
@@ -12,14 +12,11 @@ namespace
 class InProcessInstance : public PluginInstance
 {
 public:
-  void Prepare(double sampleRate, int channels, int maxBlock) override
-  {
-    mDriver.Start(sampleRate, channels, maxBlock);
-  }
+  void Prepare(double sampleRate, int channels, int maxBlock) override { mHost.Start(sampleRate, channels, maxBlock); }
 
   void Render(const float* const* inputs, float* const* outputs, int nFrames) override
   {
-    mDriver.ProcessBlock(inputs, outputs, nFrames);
+    mHost.ProcessBlock(inputs, outputs, nFrames);
   }
 
   std::vector<ParameterInfo> Parameters() const override
@@ -49,7 +46,7 @@ public:
     const int index = IndexOf(id);
     if (index < 0)
       return kResultUnknownParameter;
-    Orvane& plug = mDriver.Plugin();
+    Orvane& plug = mHost.Plugin();
     plug.GetParam(index)->AssignNormalised(value);
     plug.QueueParamValueForEditor(index, value, true);
     plug.OnParamChange(index, iplug::kHost, -1);
@@ -86,15 +83,15 @@ public:
 
   int GetChunk(std::vector<std::uint8_t>& data) override
   {
-    data = mDriver.SaveState();
+    data = mHost.SaveState();
     return kResultOk;
   }
 
   // The adapter's SetChunk: load, tell the editor, and succeed even for short data.
   int SetChunk(const std::vector<std::uint8_t>& data) override
   {
-    mDriver.LoadState(data);
-    mDriver.Plugin().OnStateRestored();
+    mHost.LoadState(data);
+    mHost.Plugin().OnStateRestored();
     return kResultOk;
   }
 
@@ -111,11 +108,11 @@ public:
     return id == own ? SetChunk(data) : kResultInvalidChunkId;
   }
 
-  int FactoryPresetCount() const override { return mDriver.PresetCount(); }
-  std::vector<std::uint8_t> FactoryPresetChunk(int index) const override { return mDriver.PresetState(index); }
+  int FactoryPresetCount() const override { return Plug().NPresets(); }
+  std::vector<std::uint8_t> FactoryPresetChunk(int index) const override { return mHost.PresetState(index); }
 
 private:
-  const Orvane& Plug() const { return const_cast<render::OrvaneRenderProcessor&>(mDriver).Plugin(); }
+  const Orvane& Plug() const { return mHost.Plugin(); }
 
   // The host's identifier text "1" .. "N" -> parameter index, -1 for anything else.
   int IndexOf(const std::string& id) const
@@ -128,7 +125,7 @@ private:
     return n - 1;
   }
 
-  render::OrvaneRenderProcessor mDriver;
+  OfflineHost mHost;
 };
 } // namespace
 
