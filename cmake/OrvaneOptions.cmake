@@ -80,3 +80,13 @@ if(NOT WINELIB)
     add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_FUZZING=1)
   endif()
 endif()
+
+# orvane_clang_avx2_file(): clang ignores the GCC target pragma of effect/VoiceBatchAvx2.cpp,
+# so the clang trees compile that file for AVX2 as a whole (it is called only after the CPU
+# check). Called from a folder read after effect/.
+function(orvane_clang_avx2_file)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND EXISTS ${PROJECT_SOURCE_DIR}/effect/VoiceBatchAvx2.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/effect/VoiceBatchAvx2.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/effect
+                                PROPERTIES COMPILE_OPTIONS "-mavx2")
+  endif()
+endfunction()
