@@ -81,7 +81,7 @@ void RunDescriptionCategory(CategoryContext& ctx)
               if (!cycle())
                 return "reloading failed at cycle " + std::to_string(i);
             const long long grown = ResidentBytes() - before;
-            if (grown > kLeakSlackBytes)
+            if (ResidentMemoryShowsLeaks() && grown > kLeakSlackBytes)
               return "resident memory grew by " + std::to_string(grown / 1024) + " KiB";
             return {};
           });

@@ -59,7 +59,7 @@ void RunEditorCategory(CategoryContext& ctx)
             stop.store(true, std::memory_order_release);
             automation.join();
             const long long grown = ResidentBytes() - before;
-            if (fault.empty() && grown > kLeakSlackBytes)
+            if (ResidentMemoryShowsLeaks() && fault.empty() && grown > kLeakSlackBytes)
               fault = "resident memory grew by " + std::to_string(grown / 1024) + " KiB";
             return fault;
           });

@@ -100,4 +100,13 @@ long long ResidentBytes()
   std::fclose(f);
   return read == 2 ? resident * ::sysconf(_SC_PAGESIZE) : 0;
 }
+
+bool ResidentMemoryShowsLeaks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return true;
+#endif
+}
 } // namespace orvane::validate
