@@ -48,3 +48,45 @@ function(orvane_add_subsystem target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# Trees built with clang (scripts/test.sh passes CMAKE_CXX_COMPILER=clang++-22):
+#  - ORVANE_RTSAN: RealtimeSanitizer; functions marked [[clang::nonblocking]] (the validator's
+#    render entry) stop the run at any allocation, lock or blocking call made beneath them;
+#  - ORVANE_FUZZ: the libFuzzer targets of fuzz/, with AddressSanitizer and UBSan.
+option(ORVANE_RTSAN "Build with clang's RealtimeSanitizer (native, clang 20 or later)" OFF)
+option(ORVANE_FUZZ "Build the libFuzzer targets (native, clang)" OFF)
+set(ORVANE_VALIDATE_LEVEL 5 CACHE STRING "Level at which the test command runs orvane-validate")
+if(NOT WINELIB)
+  if(ORVANE_RTSAN)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "ORVANE_RTSAN needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-22)")
+    endif()
+    # Only the real-time entries are instrumented (tools/validate marks its render call); the
+    # runtime's interceptors then see every allocation, lock or blocking call made beneath one,
+    # from uninstrumented code too, and from the plug-in library loaded at run time (a module
+    # cannot link the static runtime itself). Executables link the runtime.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-fsanitize=realtime>)
+    add_compile_options(-fno-omit-frame-pointer)
+    # RealtimeSanitizer owns malloc: the allocation counter hooks operator new only.
+    add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_RTSAN=1)
+  endif()
+  if(ORVANE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "ORVANE_FUZZ needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-22)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(ORVANE_SANITIZED=1 ORVANE_FUZZING=1)
+  endif()
+endif()
+
+# orvane_clang_avx2_file(): clang ignores the GCC target pragma of effect/VoiceBatchAvx2.cpp,
+# so the clang trees compile that file for AVX2 as a whole (it is called only after the CPU
+# check). Called from a folder read after effect/.
+function(orvane_clang_avx2_file)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND EXISTS ${PROJECT_SOURCE_DIR}/effect/VoiceBatchAvx2.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/effect/VoiceBatchAvx2.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/effect
+                                PROPERTIES COMPILE_OPTIONS "-mavx2")
+  endif()
+endfunction()

@@ -9,6 +9,7 @@ PACKAGES=(
   libfftw3-dev libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-roboto-unhinted
   wine64 wine64-tools libwine-dev xvfb xauth x11-utils
+  clang-22 libclang-rt-22-dev # RealtimeSanitizer and libFuzzer trees
 )
 
 missing=()
