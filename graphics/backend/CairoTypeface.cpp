@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -52,17 +54,41 @@ void DestroyHolder(void* p)
   delete holder;
 }
 
-} // namespace
-
-CairoTypeface::~CairoTypeface()
+// Every face made, by its bytes and index, each holding one reference of its own. cairo keeps
+// recently used scaled fonts (and through them their faces) alive after their last user lets go,
+// so a face made afresh each time an editor opens would pile up copies of the font until cairo's
+// holdover list evicted them; the same bytes get the same face instead, one per font for the life
+// of the process.
+struct KnownFace
 {
-  cairo_font_face_destroy(mFace);
+  const FaceHolder* holder;
+  int faceIndex;
+  cairo_font_face_t* face;
+};
+
+std::mutex& KnownFacesMutex()
+{
+  static std::mutex m;
+  return m;
 }
 
-std::unique_ptr<CairoTypeface> CairoTypeface::Create(const uint8_t* bytes, size_t size, int faceIndex)
+std::vector<KnownFace>& KnownFaces()
 {
-  if (!bytes || size == 0 || faceIndex < 0)
-    return nullptr;
+  static std::vector<KnownFace> faces;
+  return faces;
+}
+
+cairo_font_face_t* FindKnownFace(const uint8_t* bytes, size_t size, int faceIndex)
+{
+  for (const KnownFace& known : KnownFaces())
+    if (known.faceIndex == faceIndex && known.holder->bytes.size() == size &&
+        std::equal(bytes, bytes + size, known.holder->bytes.begin()))
+      return cairo_font_face_reference(known.face);
+  return nullptr;
+}
+
+cairo_font_face_t* MakeFace(const uint8_t* bytes, size_t size, int faceIndex)
+{
   auto holder = std::make_unique<FaceHolder>();
   holder->bytes.assign(bytes, bytes + size);
   {
@@ -86,7 +112,29 @@ std::unique_ptr<CairoTypeface> CairoTypeface::Create(const uint8_t* bytes, size_
     FT_Done_Face(holder->face);
     return nullptr;
   }
-  holder.release();
+  holder.release(); // the face's user data now
+  return face;
+}
+
+} // namespace
+
+CairoTypeface::~CairoTypeface()
+{
+  cairo_font_face_destroy(mFace);
+}
+
+std::unique_ptr<CairoTypeface> CairoTypeface::Create(const uint8_t* bytes, size_t size, int faceIndex)
+{
+  if (!bytes || size == 0 || faceIndex < 0)
+    return nullptr;
+  std::lock_guard lock(KnownFacesMutex());
+  if (cairo_font_face_t* known = FindKnownFace(bytes, size, faceIndex))
+    return std::unique_ptr<CairoTypeface>(new CairoTypeface(known));
+  cairo_font_face_t* face = MakeFace(bytes, size, faceIndex);
+  if (!face)
+    return nullptr;
+  const auto* holder = static_cast<const FaceHolder*>(cairo_font_face_get_user_data(face, &sHolderKey));
+  KnownFaces().push_back({holder, faceIndex, cairo_font_face_reference(face)});
   return std::unique_ptr<CairoTypeface>(new CairoTypeface(face));
 }
 

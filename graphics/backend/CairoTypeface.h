@@ -21,8 +21,8 @@ public:
   CairoTypeface(const CairoTypeface&) = delete;
   CairoTypeface& operator=(const CairoTypeface&) = delete;
 
-  // Null when FreeType does not accept the bytes or the face index.
-  // [any]
+  // [any] Null when FreeType does not accept the bytes or the face index. The same bytes and
+  // index give the same face every time: one copy of each font for the life of the process.
   static std::unique_ptr<CairoTypeface> Create(const uint8_t* bytes, size_t size, int faceIndex);
 
   cairo_font_face_t* FontFace() const { return mFace; }

@@ -40,6 +40,30 @@ TEST(CairoTypeface, BytesThatAreNoFontMakeNoTypeface)
   EXPECT_EQ(CairoTypeface::Create(roboto.data(), roboto.size(), 1), nullptr);
 }
 
+// Editors open and close many times in a host's session; each time the font cache is emptied
+// and the font made again. cairo keeps recently used fonts alive after their last user, so a new
+// face per open would hold another copy of the font each time: the same bytes give the same face.
+TEST(CairoTypeface, TheSameFontBytesShareOneFaceAcrossOpenings)
+{
+  const std::vector<uint8_t> roboto = RobotoBytes();
+  ASSERT_FALSE(roboto.empty()) << "install fonts-roboto-unhinted: " << kRobotoPath;
+  cairo_font_face_t* first = nullptr;
+  for (int opening = 0; opening < 3; ++opening)
+  {
+    const std::vector<uint8_t> copy = roboto; // a fresh buffer, as a new resource read gives
+    const std::unique_ptr<CairoTypeface> typeface = CairoTypeface::Create(copy.data(), copy.size(), 0);
+    ASSERT_NE(typeface, nullptr);
+    if (!first)
+      first = typeface->FontFace();
+    EXPECT_EQ(typeface->FontFace(), first) << "opening " << opening;
+  }
+  std::vector<uint8_t> changed = roboto;
+  changed[changed.size() / 2] ^= 1; // other bytes (here in glyph data): another face
+  const std::unique_ptr<CairoTypeface> other = CairoTypeface::Create(changed.data(), changed.size(), 0);
+  if (other)
+    EXPECT_NE(other->FontFace(), first);
+}
+
 class Text : public BackendTest
 {
 protected:
