@@ -141,8 +141,21 @@ void IPlugAPIBase::SetHost(const char* name, int version)
   OnHostRecognised();
 }
 
+void* IPlugAPIBase::OpenEditorView(void* parent)
+{
+  std::lock_guard lock(mEditorTickLock);
+  return IPluginBase::OpenEditorView(parent);
+}
+
+void IPlugAPIBase::CloseEditorView()
+{
+  std::lock_guard lock(mEditorTickLock);
+  IPluginBase::CloseEditorView();
+}
+
 void IPlugAPIBase::OnTimer()
 {
+  std::lock_guard lock(mEditorTickLock);
   if (mHasUI)
   {
     ParamTuple param;

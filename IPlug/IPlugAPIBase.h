@@ -7,6 +7,7 @@
 #include "IPlug/Timer.h"
 
 #include <memory>
+#include <mutex>
 
 namespace iplug
 {
@@ -46,6 +47,11 @@ public:
   void EndParamGesture(int paramIdx) override;
   // [ui] ResizeEditorWindow when the platform window must change, else true.
   bool ResizeFromEditor(int width, int height, bool needsPlatformResize) override;
+  // [ui] Open and close the editor while no editor-timer tick runs: where the timer ticks on a
+  // thread of its own (builds without a platform message loop), a tick would otherwise deliver
+  // values into an editor being destroyed. Where both run on the UI thread they never meet.
+  void* OpenEditorView(void* parent) override;
+  void CloseEditorView() override;
   // [ui] OnArbitraryMessage.
   void SendMessageFromEditor(int msgTag, int ctrlTag, int dataSize, const void* data) override;
   // [ui] Onto the MIDI queue towards the audio thread (dropped when full).
@@ -125,6 +131,9 @@ private:
   bool mHostResize = false;
   int mPlugAPI = 0;
   std::unique_ptr<Timer> mTimer;
+  // Held by each editor-timer tick and by opening and closing the editor (recursive: a tick's
+  // delivery may reach code that asks for the editor again on the same thread).
+  std::recursive_mutex mEditorTickLock;
   IPlugQueue<ParamTuple> mParamsForEditor{kParamQueueSize + 1};
   IPlugQueue<IMidiEvent> mMidiFromEditor{kMidiQueueSize + 1};
   IPlugQueue<IMidiEvent> mMidiForEditor{kMidiQueueSize + 1};

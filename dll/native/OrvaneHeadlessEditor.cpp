@@ -1,17 +1,11 @@
 // The native library's editor platform: the headless graphics context, shown in the host's
 // headless parent view. Each time the editor opens and before it closes, the whole editor is
-// painted and presented to the parent. Painting runs inside a framework timer tick, so that it
-// never overlaps the editor timer's deliveries to the controls.
-#include "IPlug/Timer.h"
+// painted and presented to the parent.
 #include "OrvaneEditorResources.h"
 #include "dll/native/HeadlessParentView.h"
 #include "editor/OrvaneEditor.h"
 #include "effect/Orvane.h"
 #include "graphics/headless/IGraphicsHeadless.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -42,26 +36,14 @@ public:
   void* GetWindow() override { return mParent; }
 
 private:
-  // [ui] Paints everything and hands the frame to the parent, from one timer tick.
+  // [ui] Paints everything and hands the frame to the parent. Opening and closing hold the
+  // plug-in's editor-tick lock, so no timer tick delivers into the controls meanwhile.
   void Present()
   {
-    std::atomic<bool> done{false};
-    auto timer = iplug::Timer::Create(
-        [this, &done](iplug::Timer& self)
-        {
-          if (done.load())
-            return;
-          PaintAll();
-          const auto& buffer = PixelBuffer();
-          if (mParent && mParent->mPresent && buffer.Pixels())
-            mParent->mPresent(mParent->mUser, buffer.Pixels(), buffer.Width(), buffer.Height(), buffer.RowBytes());
-          done.store(true);
-          self.Stop();
-        },
-        1);
-    for (int i = 0; i < 2000 && !done.load(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    timer.reset();
+    PaintAll();
+    const auto& buffer = PixelBuffer();
+    if (mParent && mParent->mPresent && buffer.Pixels())
+      mParent->mPresent(mParent->mUser, buffer.Pixels(), buffer.Width(), buffer.Height(), buffer.RowBytes());
   }
 
   OrvaneHeadlessParentView* mParent = nullptr;
