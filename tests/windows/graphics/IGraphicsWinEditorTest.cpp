@@ -82,14 +82,7 @@ Pixels Headless(float screenScale)
                            });
   }
   g.PaintAll();
-  const CairoPixelBuffer& b = g.PixelBuffer();
-  Pixels out;
-  out.w = b.Width();
-  out.h = b.Height();
-  for (int y = 0; y < out.h; ++y)
-    for (int x = 0; x < out.w; ++x)
-      out.px.push_back(b.PixelAt(x, y) & 0xFFFFFF);
-  return out;
+  return PixelsOf(g.PixelBuffer());
 }
 
 // ORVANE_EXPECT_DPI names the DPI Wine was set to for this run (96 unless set).
@@ -108,21 +101,6 @@ TEST_F(EditorTest, WindowShowsTheHeadlessSnapshotPixelForPixel)
   for (std::size_t i = 0; i < shown.px.size(); ++i)
     differences += shown.px[i] != expected.px[i];
   EXPECT_EQ(differences, 0);
-}
-
-void MouseInput(DWORD flags, POINT screen = {})
-{
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  if (flags & MOUSEEVENTF_MOVE)
-  {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = static_cast<LONG>((screen.x * 65535 + (w - 1) / 2) / (w - 1));
-    in.mi.dy = static_cast<LONG>((screen.y * 65535 + (h - 1) / 2) / (h - 1));
-    flags |= MOUSEEVENTF_ABSOLUTE;
-  }
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof(INPUT));
 }
 
 TEST_F(EditorTest, ARealDragOnAKnobChangesItsParameterAndOnlyItsPartOfTheWindow)

@@ -154,22 +154,6 @@ protected:
   std::vector<Event> mLog;
 };
 
-// Real input: the absolute SendInput position of a screen pixel.
-void MouseInput(DWORD flags, POINT screen = {})
-{
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  if (flags & MOUSEEVENTF_MOVE)
-  {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = static_cast<LONG>((screen.x * 65535 + (w - 1) / 2) / (w - 1));
-    in.mi.dy = static_cast<LONG>((screen.y * 65535 + (h - 1) / 2) / (h - 1));
-    flags |= MOUSEEVENTF_ABSOLUTE;
-  }
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof(INPUT));
-}
-
 TEST_F(EventsTest, ARealDragCapturesTheControlAndReportsEachStep)
 {
   for (const bool hide : {false, true})

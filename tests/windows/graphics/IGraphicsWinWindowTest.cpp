@@ -36,14 +36,7 @@ Pixels HeadlessSnapshot(int w, int h, float zoom, float screenScale, double swat
   LayoutPlainControls(&g);
   g.FindControlByTag(kSwatchB)->StoreValue(swatchB);
   g.PaintAll();
-  const CairoPixelBuffer& b = g.PixelBuffer();
-  Pixels out;
-  out.w = b.Width();
-  out.h = b.Height();
-  for (int y = 0; y < out.h; ++y)
-    for (int x = 0; x < out.w; ++x)
-      out.px.push_back(b.PixelAt(x, y) & 0xFFFFFF);
-  return out;
+  return PixelsOf(g.PixelBuffer());
 }
 
 // Pixels of `window` that differ from `expected` inside (x0, y0)-(x1, y1).

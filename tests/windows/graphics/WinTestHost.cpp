@@ -1,5 +1,7 @@
 #include "WinTestHost.h"
 
+#include "graphics/backend/CairoPixelBuffer.h"
+
 #include "graphics/windows/WinUTF.h"
 
 #include <tlhelp32.h>
@@ -241,4 +243,29 @@ DWORD WINAPI DialogAnswerer::Run(void* arg)
   return 0;
 }
 
+Pixels PixelsOf(const CairoPixelBuffer& buffer)
+{
+  Pixels out;
+  out.w = buffer.Width();
+  out.h = buffer.Height();
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x)
+      out.px.push_back(buffer.PixelAt(x, y) & 0xFFFFFF);
+  return out;
+}
+
+void MouseInput(DWORD flags, POINT screen)
+{
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  if (flags & MOUSEEVENTF_MOVE)
+  {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = static_cast<LONG>((screen.x * 65535 + (w - 1) / 2) / (w - 1));
+    in.mi.dy = static_cast<LONG>((screen.y * 65535 + (h - 1) / 2) / (h - 1));
+    flags |= MOUSEEVENTF_ABSOLUTE;
+  }
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof(INPUT));
+}
 } // namespace igraphics::test

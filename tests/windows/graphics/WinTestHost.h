@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace igraphics
+{
+class CairoPixelBuffer;
+}
+
 namespace igraphics::test
 {
 
@@ -49,6 +54,10 @@ struct Pixels
   std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x]; }
 };
 Pixels ReadWindowPixels(HWND window);
+// A backend's pixel buffer in the same form, to compare with what the screen shows.
+Pixels PixelsOf(const CairoPixelBuffer& buffer);
+// Real input: one SendInput mouse event; with MOUSEEVENTF_MOVE, to the screen pixel given.
+void MouseInput(DWORD flags, POINT screen = {});
 // Fills a rectangle of the window's client area directly on the screen.
 void Scribble(HWND window, const RECT& r, COLORREF colour);
 
