@@ -17,10 +17,22 @@ namespace
 {
 
 constexpr uint32_t kMaxSide = 32767;
+// A few bytes of header can claim an image of gigabytes; the surface is allocated before
+// any pixel is read, so the size is bounded first. 16 Mpixels (64 MiB) is far beyond any
+// editor bitmap at double resolution.
+constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
+// libjpeg's own working memory: a progressive or multi-scan file keeps every coefficient of
+// the image, about 6 bytes per pixel at the size bound. Past this it fails instead.
+constexpr long kMaxJpegWorkingBytes = 256L << 20;
+
+bool SizeAllowed(uint64_t w, uint64_t h)
+{
+  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 cairo_surface_t* NewSurface(uint32_t w, uint32_t h)
 {
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+  if (!SizeAllowed(w, h))
     return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
@@ -104,8 +116,10 @@ bool DecodeJPEGInto(const uint8_t* bytes, size_t size, cairo_surface_t** out)
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMaxJpegWorkingBytes;
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+  // Refused before jpeg_start_decompress, which allocates for the whole image.
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !SizeAllowed(info.image_width, info.image_height))
   {
     jpeg_destroy_decompress(&info);
     return false;

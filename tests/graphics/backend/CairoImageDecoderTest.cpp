@@ -8,6 +8,8 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 namespace igraphics::test
 {
@@ -110,16 +112,61 @@ TEST(CairoImageDecoder, DamagedOrForeignBytesGiveNothing)
     EXPECT_EQ(DecodeImage(cases[i].data(), cases[i].size()), nullptr) << "case " << i;
 }
 
-TEST(CairoImageDecoder, ImagesWiderThanASurfaceCanHoldAreRefused)
+// A PNG signature and a valid header chunk for a w x h RGBA image, and nothing after it.
+std::vector<uint8_t> PNGHeaderOnly(uint32_t w, uint32_t h)
 {
-  // A valid PNG header for a 40000 x 1 image (no pixel data needed to be refused).
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  const uint8_t ihdr[13] = {0, 0, 0x9c, 0x40, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+  const uint8_t ihdr[13] = {uint8_t(w >> 24),
+                            uint8_t(w >> 16),
+                            uint8_t(w >> 8),
+                            uint8_t(w),
+                            uint8_t(h >> 24),
+                            uint8_t(h >> 16),
+                            uint8_t(h >> 8),
+                            uint8_t(h),
+                            8,
+                            6,
+                            0,
+                            0,
+                            0};
   png.insert(png.end(), ihdr, ihdr + 13);
   const uLong crc = crc32(crc32(0, png.data() + 12, 4), ihdr, 13);
   for (int shift : {24, 16, 8, 0})
     png.push_back(uint8_t(crc >> shift));
-  EXPECT_EQ(DecodeImage(png.data(), png.size()), nullptr);
+  return png;
+}
+
+TEST(CairoImageDecoder, ClaimedSizesBeyondTheLimitsAreRefused)
+{
+  // Header only: the size alone must refuse them; 32767 x 32767 would be 4 GiB of pixels.
+  for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{40000, 1}, {1, 40000}, {32767, 32767}})
+  {
+    const std::vector<uint8_t> png = PNGHeaderOnly(w, h);
+    EXPECT_EQ(DecodeImage(png.data(), png.size()), nullptr) << w << " x " << h;
+  }
+  // Complete, valid images on either side of the 2^24-pixel bound.
+  struct Case
+  {
+    const char* format;
+    int w, h;
+    bool decodes;
+  };
+  for (const Case& c : {Case{"png", 4096, 4096, true}, Case{"png", 4097, 4096, false}, Case{"jpeg", 4097, 4096, false}})
+  {
+    std::vector<uint8_t> bytes;
+    if (c.format == std::string_view("jpeg"))
+      bytes = GreyJPEG(c.w, c.h, 0);
+    else
+    {
+      cairo_surface_t* blank = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+      bytes = EncodePNG(blank);
+      cairo_surface_destroy(blank);
+    }
+    cairo_surface_t* s = DecodeImage(bytes.data(), bytes.size());
+    EXPECT_EQ(s != nullptr, c.decodes) << c.format << " " << c.w << " x " << c.h;
+    if (s)
+      cairo_surface_destroy(s);
+  }
 }
 
 TEST_F(BackendTest, BitmapsLoadFromBytesAndFilesAtTheirScale)
