@@ -8,12 +8,14 @@
 
 namespace orvane::aaxhost
 {
-// The host's view for the gui command, one per platform (host/posix: the headless parent view,
-// host/windows: a top-level window). RunGui drives it the same way everywhere.
+// The host's view an editor opens in, one per platform (host/posix: the headless parent view,
+// host/windows: a top-level window). The gui command (RunGui) and orvane-validate's editor
+// cycles drive it the same way everywhere.
 class HostGuiView : public AAX_IViewContainer
 {
 public:
-  // [ui] Lets the open editor run for ms milliseconds (sleeping, or pumping the window's messages).
+  // [ui] Lets the open editor run for ms milliseconds (sleeping, or pumping the window's
+  // messages); 0 delivers only what waits now.
   virtual void Wait(int ms) = 0;
   // [ui] Called while the editor is still open when a screenshot is wanted: keeps what it shows.
   // Default: nothing (a view that keeps every presented frame).

@@ -69,10 +69,31 @@ HFONT CreateCheckedFont(const LOGFONTW& lf, const std::string& family, bool enum
 
 } // namespace
 
+FontMemoryHandle::FontMemoryHandle(void* handle, std::span<const std::uint8_t> bytes)
+    : mHandle(handle), mSize(bytes.size()), mDigest(Digest(bytes))
+{
+}
+
 FontMemoryHandle::~FontMemoryHandle()
 {
   if (mHandle)
     RemoveFontMemResourceEx(static_cast<HANDLE>(mHandle));
+}
+
+bool FontMemoryHandle::Holds(std::span<const std::uint8_t> bytes) const
+{
+  return bytes.size() == mSize && Digest(bytes) == mDigest;
+}
+
+std::uint64_t FontMemoryHandle::Digest(std::span<const std::uint8_t> bytes)
+{
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::uint8_t b : bytes)
+  {
+    h ^= b;
+    h *= 0x100000001b3ull;
+  }
+  return h;
 }
 
 FontGDIHandle::~FontGDIHandle()
@@ -155,11 +176,16 @@ PlatformFontPtr WinFont::LoadFromBytes(const char* fontID, std::span<const std::
   if (!fontID || bytes.empty())
     return nullptr;
   std::lock_guard lock(FontMemoryCache().Mutex());
-  DWORD count = 0;
-  HANDLE added =
-      AddFontMemResourceEx(const_cast<std::uint8_t*>(bytes.data()), static_cast<DWORD>(bytes.size()), nullptr, &count);
-  if (!added)
-    return nullptr;
+  const FontMemoryHandle* known = FontMemoryCache().Find(fontID, 1.0);
+  HANDLE added = nullptr;
+  if (!known || !known->Holds(bytes))
+  {
+    DWORD count = 0;
+    added = AddFontMemResourceEx(const_cast<std::uint8_t*>(bytes.data()), static_cast<DWORD>(bytes.size()), nullptr,
+                                 &count);
+    if (!added)
+      return nullptr;
+  }
   const FontFileInfo info(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 0);
   HFONT font = nullptr;
   if (info.IsValid() && !info.Family().empty())
@@ -170,10 +196,17 @@ PlatformFontPtr WinFont::LoadFromBytes(const char* fontID, std::span<const std::
   }
   if (!font)
   {
-    RemoveFontMemResourceEx(added);
+    if (added)
+      RemoveFontMemResourceEx(added);
     return nullptr;
   }
-  FontMemoryCache().Add(std::make_unique<FontMemoryHandle>(added), fontID, 1.0);
+  if (added)
+  {
+    FontMemoryCache().Add(std::make_unique<FontMemoryHandle>(added, bytes), fontID, 1.0);
+    // One retain of the module's own: the last context's release leaves the additions in place.
+    static const bool sKeptForModule = (FontMemoryCache().Retain(), true);
+    (void)sKeptForModule;
+  }
   return std::make_unique<WinFont>(font, std::string(), false);
 }
 

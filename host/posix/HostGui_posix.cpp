@@ -22,19 +22,17 @@ public:
   HeadlessViewContainer()
   {
     mParent.mUser = this;
+    // Kept as presented; converted only when a screenshot is written.
     mParent.mPresent = [](void* user, const uint8_t* pixels, int width, int height, int stride)
     {
       auto* self = static_cast<HeadlessViewContainer*>(user);
+      const size_t row = static_cast<size_t>(width) * 4;
       self->mWidth = width;
       self->mHeight = height;
-      self->mFrame.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+      self->mFrame.resize(row * static_cast<size_t>(height));
       for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-          uint32_t argb = 0;
-          std::memcpy(&argb, pixels + static_cast<size_t>(y) * static_cast<size_t>(stride) + x * 4, 4);
-          UnpremultiplyARGB(argb, self->mFrame.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4);
-        }
+        std::memcpy(self->mFrame.data() + static_cast<size_t>(y) * row,
+                    pixels + static_cast<size_t>(y) * static_cast<size_t>(stride), row);
       ++self->mFrames;
     };
   }
@@ -55,7 +53,14 @@ public:
       error = "the editor drew nothing (no editor is installed in the library)";
       return false;
     }
-    if (!WritePngRGBA(path, mFrame.data(), mWidth, mHeight))
+    std::vector<uint8_t> rgba(mFrame.size());
+    for (size_t i = 0; i < mFrame.size(); i += 4)
+    {
+      uint32_t argb = 0;
+      std::memcpy(&argb, mFrame.data() + i, 4);
+      UnpremultiplyARGB(argb, rgba.data() + i);
+    }
+    if (!WritePngRGBA(path, rgba.data(), mWidth, mHeight))
     {
       error = path + ": cannot be written";
       return false;
@@ -66,7 +71,7 @@ public:
   }
 
   OrvaneHeadlessParentView mParent;
-  std::vector<uint8_t> mFrame; // straight RGBA
+  std::vector<uint8_t> mFrame; // premultiplied 0xAARRGGBB words, rows packed
   int mWidth = 0;
   int mHeight = 0;
   int mFrames = 0;

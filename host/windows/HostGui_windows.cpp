@@ -11,7 +11,8 @@ namespace orvane::aaxhost
 {
 namespace
 {
-// The host's view: a top-level window whose client area holds the editor.
+// The host's view: a top-level window, titled with the program's file name, whose client area
+// holds the editor.
 class WindowViewContainer : public HostGuiView
 {
 public:
@@ -20,12 +21,18 @@ public:
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvaneAAXHostView";
+    wc.lpszClassName = L"OrvaneHostView";
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    RegisterClassW(&wc);
+    RegisterClassW(&wc); // a second registration fails harmlessly
+    WCHAR program[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const WCHAR* title = program;
+    for (DWORD i = 0; i < length && i < MAX_PATH; ++i)
+      if (program[i] == L'\\' || program[i] == L'/')
+        title = program + i + 1;
     RECT rect = {0, 0, width, height};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    mWindow = CreateWindowExW(0, wc.lpszClassName, L"orvane-aaxhost", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+    mWindow = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
     if (mWindow)
       ShowWindow(mWindow, SW_SHOWNORMAL);
@@ -44,18 +51,20 @@ public:
     return AAX_SUCCESS;
   }
 
-  // Pumps this thread's messages for ms milliseconds.
+  // Pumps this thread's messages for ms milliseconds (at least once).
   void Wait(int ms) override
   {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     MSG msg;
-    while (static_cast<LONG>(end - GetTickCount()) > 0)
+    for (;;)
     {
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
       {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
+      if (static_cast<LONG>(end - GetTickCount()) <= 0)
+        return;
       Sleep(1);
     }
   }

@@ -1,11 +1,11 @@
 #include "AAXPlugin.h"
 
-#include "AAXEditorView.h"
 #include "aax/AAX_IEffectGUI.h"
 #include "aax/AAX_IEffectParameters.h"
 #include "aax/AAX_SPlugInChunk.h"
 #include "host/AAXPluginLibrary.h"
 #include "host/HostDescription.h"
+#include "host/HostGuiView.h"
 #include "host/HostInstance.h"
 
 #include <cstdio>
@@ -20,6 +20,7 @@ namespace
 using aaxhost::AAXPluginLibrary;
 using aaxhost::HostCollection;
 using aaxhost::HostComponent;
+using aaxhost::HostGuiView;
 using aaxhost::HostInstance;
 
 const HostComponent* FindComponent(const HostCollection& collection, int channels)
@@ -206,8 +207,16 @@ public:
       mGui.reset();
       return false;
     }
-    mView = std::make_unique<AAXEditorView>();
-    mGui->SetViewContainer(mView->Container());
+    AAX_Point size;
+    mGui->GetViewSize(&size);
+    std::string error;
+    mView = aaxhost::MakeHostGuiView(static_cast<int>(size.horz), static_cast<int>(size.vert), error);
+    if (!mView)
+    {
+      CloseEditor();
+      return false;
+    }
+    mGui->SetViewContainer(mView.get());
     return true;
   }
   void CloseEditor() override
@@ -225,7 +234,7 @@ public:
       mGui->TimerWakeup();
     Params().TimerWakeup();
     if (mView)
-      mView->Pump();
+      mView->Wait(0);
   }
 
 private:
@@ -268,7 +277,7 @@ private:
   const HostCollection& mCollection;
   std::unique_ptr<HostInstance> mHost;
   std::unique_ptr<AAX_IEffectGUI> mGui;
-  std::unique_ptr<AAXEditorView> mView;
+  std::unique_ptr<HostGuiView> mView;
   double mRate = 0.0;
   int mChannels = 0;
   std::string mBypassID;

@@ -1,7 +1,7 @@
 // description: the entry points exist, the description succeeds and is the same when asked
 // twice, and loading and unloading the library many times does not leak.
 #include "Categories.h"
-#include "HostBuffers.h"
+#include "ResidentMemory.h"
 
 #include <algorithm>
 
@@ -76,12 +76,12 @@ void RunDescriptionCategory(CategoryContext& ctx)
             for (int i = 0; i < 3; ++i) // allocator and loader warm-up
               if (!cycle())
                 return "reloading failed";
-            const long long before = ResidentBytes();
+            const long long before = test::ResidentBytes();
             for (int i = 0; i < ctx.plan.loadCycles; ++i)
               if (!cycle())
                 return "reloading failed at cycle " + std::to_string(i);
-            const long long grown = ResidentBytes() - before;
-            if (ResidentMemoryShowsLeaks() && grown > kLeakSlackBytes)
+            const long long grown = test::ResidentBytes() - before;
+            if (test::ResidentMemoryShowsLeaks() && grown > kLeakSlackBytes)
               return "resident memory grew by " + std::to_string(grown / 1024) + " KiB";
             return {};
           });

@@ -1,7 +1,7 @@
 // editor: the editor opens and closes many times while another thread automates every
 // parameter, without a crash or a leak.
 #include "Categories.h"
-#include "HostBuffers.h"
+#include "ResidentMemory.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,7 +49,7 @@ void RunEditorCategory(CategoryContext& ctx)
             for (int i = 0; i < cycles + 2 && fault.empty(); ++i)
             {
               if (i == 2) // after the caches have filled
-                before = ResidentBytes();
+                before = test::ResidentBytes();
               if (!instance->OpenEditor())
                 fault = "the editor did not open at cycle " + std::to_string(i);
               for (int tick = 0; tick < 3; ++tick)
@@ -58,8 +58,8 @@ void RunEditorCategory(CategoryContext& ctx)
             }
             stop.store(true, std::memory_order_release);
             automation.join();
-            const long long grown = ResidentBytes() - before;
-            if (ResidentMemoryShowsLeaks() && fault.empty() && grown > kLeakSlackBytes)
+            const long long grown = test::ResidentBytes() - before;
+            if (test::ResidentMemoryShowsLeaks() && fault.empty() && grown > kLeakSlackBytes)
               fault = "resident memory grew by " + std::to_string(grown / 1024) + " KiB";
             return fault;
           });

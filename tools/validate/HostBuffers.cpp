@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 
 namespace orvane::validate
 {
@@ -88,25 +87,5 @@ std::vector<double> ValuesOfChunk(const std::vector<std::uint8_t>& chunk)
   if (!values.empty())
     std::memcpy(values.data(), chunk.data(), values.size() * sizeof(double));
   return values;
-}
-
-long long ResidentBytes()
-{
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f)
-    return 0;
-  long long size = 0, resident = 0;
-  const int read = std::fscanf(f, "%lld %lld", &size, &resident);
-  std::fclose(f);
-  return read == 2 ? resident * ::sysconf(_SC_PAGESIZE) : 0;
-}
-
-bool ResidentMemoryShowsLeaks()
-{
-#if defined(__SANITIZE_ADDRESS__)
-  return false;
-#else
-  return true;
-#endif
 }
 } // namespace orvane::validate

@@ -46,10 +46,4 @@ float TestSignal(long long position, double sampleRate, int channel);
 // them), and the values of a chunk (whole values only).
 std::vector<std::uint8_t> ChunkOfValues(const std::vector<double>& values);
 std::vector<double> ValuesOfChunk(const std::vector<std::uint8_t>& chunk);
-
-// Resident memory of this process in bytes (0 where it cannot be read).
-long long ResidentBytes();
-// False under AddressSanitizer, whose quarantine keeps freed memory resident: there its leak
-// checker, run at exit, is the proof instead.
-bool ResidentMemoryShowsLeaks();
 } // namespace orvane::validate

@@ -12,6 +12,8 @@
 #include "graphics/windows/IGraphicsWin.h"
 #include "graphics/windows/Win32ResourceStore.h"
 
+#include "ResidentMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,8 +159,11 @@ TEST_F(EditorTest, ARealDragOnAKnobChangesItsParameterAndOnlyItsPartOfTheWindow)
   EXPECT_EQ(outside, 0);
 }
 
+// Resident memory, too: each opening once kept about 300 KiB (a fresh private registration of
+// the editor's font, which Wine never removes), some 29 MiB over these cycles.
 TEST_F(EditorTest, HundredOpenCloseCyclesLeaveNothingBehind)
 {
+  constexpr long long kResidentSlackBytes = 1 << 20;
   HostWindow host(1400, 600, false, 0, 0);
   auto cycle = [&]
   {
@@ -169,16 +174,19 @@ TEST_F(EditorTest, HundredOpenCloseCyclesLeaveNothingBehind)
   };
   cycle(); // loads what stays loaded
   const ProcessCounts before = CountsNow();
+  const long long residentBefore = orvane::test::ResidentBytes();
   for (int i = 0; i < 100; ++i)
     cycle();
   PumpFor(100);
   const ProcessCounts after = CountsNow();
+  const long long grown = orvane::test::ResidentBytes() - residentBefore;
   WNDCLASSW wc;
   EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), IGraphicsWin::kWindowClassName, &wc));
   EXPECT_EQ(after.threads, before.threads);
   EXPECT_EQ(after.handles, before.handles);
   EXPECT_EQ(after.gdiObjects, before.gdiObjects);
   EXPECT_EQ(after.windows, before.windows);
+  EXPECT_LT(grown, kResidentSlackBytes) << "resident memory grew by " << grown / 1024 << " KiB";
 }
 
 } // namespace

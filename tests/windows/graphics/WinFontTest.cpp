@@ -1,6 +1,8 @@
 #include "graphics/windows/WinFont.h"
 #include "graphics/windows/Win32ResourceStore.h"
 
+#include "TestFontBytes.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -61,15 +63,32 @@ TEST_F(WinFontTest, UnusableBytesOrNamesGiveNoFont)
   EXPECT_EQ(WinFont::LoadInstalled("", 0, false), nullptr);
 }
 
-TEST_F(WinFontTest, TheLastReleaseEmptiesTheFontMemoryCache)
+// Wine's RemoveFontMemResourceEx does nothing: bytes added afresh at every editor opening kept
+// another copy of the font each time. Added bytes stay added past the last context instead,
+// and the same bytes under the same id are not added again.
+TEST_F(WinFontTest, FontBytesAreAddedOnceAndOutliveTheLastContext)
 {
   ASSERT_NE(WinFont::Load("Probe", "OrvaneProbe.ttf", mStore), nullptr);
-  WinFont::FontMemoryCache().Retain();
-  WinFont::FontMemoryCache().Release();
-  EXPECT_EQ(WinFont::FontMemoryCache().Size(), 1u) << "another context still holds it";
-  WinFont::FontMemoryCache().Release();
-  EXPECT_EQ(WinFont::FontMemoryCache().Size(), 0u);
-  WinFont::FontMemoryCache().Retain();
+  const FontMemoryHandle* added = WinFont::FontMemoryCache().Find("Probe", 1.0);
+  ASSERT_NE(added, nullptr);
+  const std::size_t entries = WinFont::FontMemoryCache().Size();
+
+  WinFont::FontMemoryCache().Release(); // the last editor closes
+  EXPECT_EQ(WinFont::FontMemoryCache().Find("Probe", 1.0), added);
+  WinFont::FontMemoryCache().Retain(); // the next one opens
+  PlatformFontPtr again = WinFont::Load("Probe", "OrvaneProbe.ttf", mStore);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetFontData()->Family(), "Orvane Probe");
+  EXPECT_EQ(WinFont::FontMemoryCache().Size(), entries);
+  EXPECT_EQ(WinFont::FontMemoryCache().Find("Probe", 1.0), added);
+
+  // Other bytes under the same id are added for themselves.
+  const std::vector<std::uint8_t> other =
+      orvane::test::RenameFont(mStore.ReadResourceOrFile("OrvaneProbe.ttf", "ttf"), "Orvane Probe Two");
+  PlatformFontPtr second = WinFont::LoadFromBytes("Probe", other);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetFontData()->Family(), "Orvane Probe Two");
+  EXPECT_EQ(WinFont::FontMemoryCache().Size(), entries + 1);
 }
 
 } // namespace
