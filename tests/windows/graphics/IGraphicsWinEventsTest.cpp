@@ -322,26 +322,6 @@ TEST_F(EventsTest, HoverShowsTheControlsTooltipAndLeavingHidesIt)
   EXPECT_EQ(mUI->MouseOverControl(), nullptr);
 }
 
-// A dropped-files block with the paths and the drop point (client pixels).
-HGLOBAL DropBlock(const std::vector<std::string>& paths, POINT pt)
-{
-  std::vector<WCHAR> units;
-  for (const std::string& p : paths)
-  {
-    AppendWide(units, ToWide(p).data());
-    units.push_back(0);
-  }
-  units.push_back(0);
-  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + units.size() * sizeof(WCHAR));
-  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-  files->pFiles = sizeof(DROPFILES);
-  files->pt = pt;
-  files->fWide = TRUE;
-  std::memcpy(files + 1, units.data(), units.size() * sizeof(WCHAR));
-  GlobalUnlock(block);
-  return block;
-}
-
 TEST_F(EventsTest, DroppedFilesReachTheControlAsTextOrAsAList)
 {
   Open(1.5f);
@@ -354,7 +334,7 @@ TEST_F(EventsTest, DroppedFilesReachTheControlAsTextOrAsAList)
   for (const auto& c : cases)
   {
     mLog.clear();
-    SendMessageW(mWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropBlock(c.paths, {90, 60})), 0);
+    SendMessageW(mWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(FileListBlock(c.paths, {90, 60})), 0);
     ASSERT_EQ(Whats(), std::vector<std::string>{c.what});
     EXPECT_EQ(mLog[0].paths, c.paths);
   }

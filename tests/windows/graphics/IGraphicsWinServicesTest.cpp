@@ -45,25 +45,6 @@ void WriteFile(const std::string& path)
   CloseHandle(f);
 }
 
-// A file-list block holding the paths (fWide, fNC 0).
-HGLOBAL FileList(const std::vector<std::string>& paths)
-{
-  std::vector<WCHAR> units;
-  for (const std::string& p : paths)
-  {
-    AppendWide(units, ToWide(p).data());
-    units.push_back(0);
-  }
-  units.push_back(0);
-  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + units.size() * sizeof(WCHAR));
-  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
-  files->pFiles = sizeof(DROPFILES);
-  files->fWide = TRUE;
-  std::memcpy(files + 1, units.data(), units.size() * sizeof(WCHAR));
-  GlobalUnlock(block);
-  return block;
-}
-
 class ServicesTest : public ::testing::Test
 {
 protected:
@@ -227,7 +208,7 @@ public:
     if (QueryGetData(f) != S_OK)
       return DV_E_FORMATETC;
     m->tymed = TYMED_HGLOBAL;
-    m->hGlobal = FileList(mPaths);
+    m->hGlobal = FileListBlock(mPaths);
     m->pUnkForRelease = nullptr;
     return S_OK;
   }

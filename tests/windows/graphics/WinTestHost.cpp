@@ -4,9 +4,11 @@
 
 #include "graphics/windows/WinUTF.h"
 
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace igraphics::test
 {
@@ -252,6 +254,25 @@ Pixels PixelsOf(const CairoPixelBuffer& buffer)
     for (int x = 0; x < out.w; ++x)
       out.px.push_back(buffer.PixelAt(x, y) & 0xFFFFFF);
   return out;
+}
+
+HGLOBAL FileListBlock(const std::vector<std::string>& paths, POINT pt)
+{
+  std::vector<WCHAR> units;
+  for (const std::string& p : paths)
+  {
+    AppendWide(units, ToWide(p).data());
+    units.push_back(0);
+  }
+  units.push_back(0);
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + units.size() * sizeof(WCHAR));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(block));
+  files->pFiles = sizeof(DROPFILES);
+  files->pt = pt;
+  files->fWide = TRUE;
+  std::memcpy(files + 1, units.data(), units.size() * sizeof(WCHAR));
+  GlobalUnlock(block);
+  return block;
 }
 
 void MouseInput(DWORD flags, POINT screen)

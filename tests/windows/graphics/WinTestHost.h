@@ -58,6 +58,9 @@ Pixels ReadWindowPixels(HWND window);
 Pixels PixelsOf(const CairoPixelBuffer& buffer);
 // Real input: one SendInput mouse event; with MOUSEEVENTF_MOVE, to the screen pixel given.
 void MouseInput(DWORD flags, POINT screen = {});
+// A dropped-files block (DROPFILES, wide paths, fNC 0) holding the paths and the drop point in
+// client pixels, as a drop or the clipboard hands it over. The receiver frees it.
+HGLOBAL FileListBlock(const std::vector<std::string>& paths, POINT pt = {});
 // Fills a rectangle of the window's client area directly on the screen.
 void Scribble(HWND window, const RECT& r, COLORREF colour);
 
