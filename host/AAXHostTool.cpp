@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,7 +33,7 @@ Commands:
                          put a WAVE file through the render procedure; OUT is 32-bit float
                          WAVE. The component follows IN's channel count unless given.
                          OUT and the meters file are written only once the render
-                         succeeded, and may not name IN, the calls file or each other
+                         succeeded, and may not name IN, the calls file or each other.
                          --block: frames per block (1 to 65536, default 512); --calls: host
                          calls applied before the block holding their time; --meters: the
                          meter taps after every block as CSV
@@ -227,16 +228,21 @@ int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, st
   { return call.mSeconds ? static_cast<size_t>(std::llround(*call.mSeconds * input.mSampleRate)) : 0; };
   std::stable_sort(calls.begin(), calls.end(),
                    [&](const HostCall& a, const HostCall& b) { return callFrame(a) < callFrame(b); });
-  int block = 0;
-  for (size_t pos = 0; pos < frames || (frames == 0 && block == 0); ++block)
+  // Runs the calls due before this frame.
+  auto runCallsBefore = [&](size_t frame)
   {
-    const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(args.mBlock), frames - pos));
-    while (nextCall < calls.size() && callFrame(calls[nextCall]) < pos + static_cast<size_t>(std::max(n, 1)))
+    while (nextCall < calls.size() && callFrame(calls[nextCall]) < frame)
     {
       const std::string line = RunHostCall(*instance.Parameters(), calls[nextCall++]);
       out << line << "\n";
       callFailed = callFailed || HostCallFailed(line);
     }
+  };
+  int block = 0;
+  for (size_t pos = 0; pos < frames || (frames == 0 && block == 0); ++block)
+  {
+    const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(args.mBlock), frames - pos));
+    runCallsBefore(pos + static_cast<size_t>(std::max(n, 1)));
     if (n == 0)
       break;
     for (int c = 0; c < inputs; ++c)
@@ -254,12 +260,7 @@ int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, st
     }
     pos += static_cast<size_t>(n);
   }
-  while (nextCall < calls.size())
-  {
-    const std::string line = RunHostCall(*instance.Parameters(), calls[nextCall++]);
-    out << line << "\n";
-    callFailed = callFailed || HostCallFailed(line);
-  }
+  runCallsBefore(SIZE_MAX);
   std::vector<uint8_t> wav;
   if (!EncodeWavFloat(output, wav))
   {
