@@ -54,7 +54,8 @@ Options:
   -h, --help             show this text
 
 Exit codes: 0 done, 1 the library, a file or a call failed, 2 bad arguments (among them an
-output that names an input or another output).
+output that names an input or another output), 130 a render interrupted by SIGINT (129 SIGHUP,
+143 SIGTERM): no output was touched.
 )";
 }
 
@@ -179,8 +180,15 @@ int PrepareRenderOutputs(const RenderArgs& args, RenderOutputs& outputs, std::os
   return kAAXHostOk;
 }
 
-int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, std::ostream& out, std::ostream& err)
+int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, const std::atomic<int>* stop,
+              std::ostream& out, std::ostream& err)
 {
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed) != 0; };
+  auto interrupted = [&]
+  {
+    err << "orvane-aaxhost: interrupted; no output was touched\n";
+    return kAAXHostSignalBase + stop->load(std::memory_order_relaxed);
+  };
   std::vector<HostCall> calls;
   std::string error;
   if (!args.mCallsFile.empty() && !ReadHostCalls(args.mCallsFile, calls, error))
@@ -191,6 +199,8 @@ int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, st
   WavAudio input;
   if (!ReadWav(args.mIn, input, error))
   {
+    if (stopped()) // a signal broke off the read, e.g. of a FIFO
+      return interrupted();
     err << "orvane-aaxhost: " << error << "\n";
     return kAAXHostFailed;
   }
@@ -243,7 +253,7 @@ int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, st
   {
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(args.mBlock), frames - pos));
     runCallsBefore(pos + static_cast<size_t>(std::max(n, 1)));
-    if (n == 0)
+    if (n == 0 || stopped())
       break;
     for (int c = 0; c < inputs; ++c)
       in[static_cast<size_t>(c)] = input.mChannels[static_cast<size_t>(c)].data() + pos;
@@ -276,9 +286,13 @@ int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, st
   };
   if (!write(targets.mAudio, wav.data(), wav.size()) || !write(targets.mMeters, meters.data(), meters.size()))
     return kAAXHostFailed;
-  bool interrupted = false;
-  if (!targets.mSet.CommitAll(error, interrupted))
+  if (stopped())
+    return interrupted();
+  bool signalled = false; // a write through a FIFO broken off by a signal
+  if (!targets.mSet.CommitAll(error, signalled))
   {
+    if (signalled && stopped())
+      return interrupted();
     err << "orvane-aaxhost: " << error << "\n";
     return kAAXHostFailed;
   }
@@ -336,7 +350,7 @@ bool ParseWhole(const std::string& text, long long lo, long long hi, int& value)
 } // namespace
 
 int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultPlugin, std::ostream& out,
-               std::ostream& err)
+               std::ostream& err, const std::atomic<int>* stop)
 {
   std::string plugin = defaultPlugin;
   std::vector<std::string> rest;
@@ -486,7 +500,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   }
   if (command == "render")
   {
-    return RunRender(*loaded, render, *renderOutputs, out, err);
+    return RunRender(*loaded, render, *renderOutputs, stop, out, err);
   }
   if (command == "calls")
     return RunCalls(*loaded, operands[0], out, err);
