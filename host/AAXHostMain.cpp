@@ -1,5 +1,6 @@
 // orvane-aaxhost: a host harness that drives the plug-in library through its entry points.
 #include "AAXHostTool.h"
+#include "StopSignals.h"
 
 #include <iostream>
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+  const std::atomic<int>& stop = orvane::files::InstallStopSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
-  return orvane::aaxhost::RunAAXHost(args, ORVANE_AAXHOST_DEFAULT_PLUGIN, std::cout, std::cerr);
+  return orvane::aaxhost::RunAAXHost(args, ORVANE_AAXHOST_DEFAULT_PLUGIN, std::cout, std::cerr, &stop);
 }

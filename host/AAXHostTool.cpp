@@ -5,13 +5,14 @@
 #include "HostDescription.h"
 #include "HostGui.h"
 #include "HostInstance.h"
+#include "OutputSet.h"
 #include "WavFile.h"
 #include "aax/AAX_IEffectParameters.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,8 @@ Commands:
   render IN OUT [--component 1-1|2-2] [--block N] [--calls FILE] [--meters CSV]
                          put a WAVE file through the render procedure; OUT is 32-bit float
                          WAVE. The component follows IN's channel count unless given.
+                         OUT and the meters file are written only once the render
+                         succeeded, and may not name IN, the calls file or each other.
                          --block: frames per block (1 to 65536, default 512); --calls: host
                          calls applied before the block holding their time; --meters: the
                          meter taps after every block as CSV
@@ -50,7 +53,9 @@ Options:
   --plugin LIBRARY       the plug-in library (default: the one built beside this program)
   -h, --help             show this text
 
-Exit codes: 0 done, 1 the library, a file or a call failed, 2 bad arguments.
+Exit codes: 0 done, 1 the library, a file or a call failed, 2 bad arguments (among them an
+output that names an input or another output), 130 a render interrupted by SIGINT (129 SIGHUP,
+143 SIGTERM): no output was touched.
 )";
 }
 
@@ -151,8 +156,39 @@ struct RenderArgs
   int mBlock = 512;
 };
 
-int RunRender(Loaded& loaded, const RenderArgs& args, std::ostream& out, std::ostream& err)
+// The files a render writes: checked before any work, put in place only once it succeeded,
+// and left as they were otherwise.
+struct RenderOutputs
 {
+  files::OutputSet mSet;
+  files::OutputFile* mAudio = nullptr;
+  files::OutputFile* mMeters = nullptr;
+};
+
+int PrepareRenderOutputs(const RenderArgs& args, RenderOutputs& outputs, std::ostream& err)
+{
+  outputs.mAudio = &outputs.mSet.Add("OUT", args.mOut);
+  if (!args.mMetersFile.empty())
+    outputs.mMeters = &outputs.mSet.Add("--meters", args.mMetersFile);
+  std::string error;
+  bool refused = false;
+  if (!outputs.mSet.Prepare({args.mIn, args.mCallsFile}, error, refused))
+  {
+    err << "orvane-aaxhost: " << error << "\n";
+    return refused ? kAAXHostUsage : kAAXHostFailed;
+  }
+  return kAAXHostOk;
+}
+
+int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, const std::atomic<int>* stop,
+              std::ostream& out, std::ostream& err)
+{
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed) != 0; };
+  auto interrupted = [&]
+  {
+    err << "orvane-aaxhost: interrupted; no output was touched\n";
+    return kAAXHostSignalBase + stop->load(std::memory_order_relaxed);
+  };
   std::vector<HostCall> calls;
   std::string error;
   if (!args.mCallsFile.empty() && !ReadHostCalls(args.mCallsFile, calls, error))
@@ -163,6 +199,8 @@ int RunRender(Loaded& loaded, const RenderArgs& args, std::ostream& out, std::os
   WavAudio input;
   if (!ReadWav(args.mIn, input, error))
   {
+    if (stopped()) // a signal broke off the read, e.g. of a FIFO
+      return interrupted();
     err << "orvane-aaxhost: " << error << "\n";
     return kAAXHostFailed;
   }
@@ -187,17 +225,7 @@ int RunRender(Loaded& loaded, const RenderArgs& args, std::ostream& out, std::os
     err << "orvane-aaxhost: " << error << "\n";
     return kAAXHostFailed;
   }
-  std::ofstream meters;
-  if (!args.mMetersFile.empty())
-  {
-    meters.open(args.mMetersFile, std::ios::trunc);
-    if (!meters)
-    {
-      err << "orvane-aaxhost: " << args.mMetersFile << ": cannot be written\n";
-      return kAAXHostFailed;
-    }
-    meters << "block,frame,frames,input,output\n";
-  }
+  std::string meters = "block,frame,frames,input,output\n";
 
   WavAudio output;
   output.mSampleRate = input.mSampleRate;
@@ -210,43 +238,62 @@ int RunRender(Loaded& loaded, const RenderArgs& args, std::ostream& out, std::os
   { return call.mSeconds ? static_cast<size_t>(std::llround(*call.mSeconds * input.mSampleRate)) : 0; };
   std::stable_sort(calls.begin(), calls.end(),
                    [&](const HostCall& a, const HostCall& b) { return callFrame(a) < callFrame(b); });
+  // Runs the calls due before this frame.
+  auto runCallsBefore = [&](size_t frame)
+  {
+    while (nextCall < calls.size() && callFrame(calls[nextCall]) < frame)
+    {
+      const std::string line = RunHostCall(*instance.Parameters(), calls[nextCall++]);
+      out << line << "\n";
+      callFailed = callFailed || HostCallFailed(line);
+    }
+  };
   int block = 0;
   for (size_t pos = 0; pos < frames || (frames == 0 && block == 0); ++block)
   {
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(args.mBlock), frames - pos));
-    while (nextCall < calls.size() && callFrame(calls[nextCall]) < pos + static_cast<size_t>(std::max(n, 1)))
-    {
-      const std::string line = RunHostCall(*instance.Parameters(), calls[nextCall++]);
-      out << line << "\n";
-      callFailed = callFailed || line.find(" -> error") != std::string::npos;
-    }
-    if (n == 0)
+    runCallsBefore(pos + static_cast<size_t>(std::max(n, 1)));
+    if (n == 0 || stopped())
       break;
     for (int c = 0; c < inputs; ++c)
       in[static_cast<size_t>(c)] = input.mChannels[static_cast<size_t>(c)].data() + pos;
     for (int c = 0; c < outputs; ++c)
       outPtrs[static_cast<size_t>(c)] = output.mChannels[static_cast<size_t>(c)].data() + pos;
     instance.Render(in.data(), outPtrs.data(), n);
-    if (meters.is_open())
+    if (targets.mMeters)
     {
       char line[128];
       std::snprintf(line, sizeof line, "%d,%zu,%d,%.9g,%.9g\n", block, pos, n, instance.MeterTap(0),
                     instance.MeterTap(1));
-      meters << line;
+      meters += line;
       instance.ResetMeters();
     }
     pos += static_cast<size_t>(n);
   }
-  while (nextCall < calls.size())
-    out << RunHostCall(*instance.Parameters(), calls[nextCall++]) << "\n";
-  if (!WriteWavFloat(args.mOut, output, error))
+  runCallsBefore(SIZE_MAX);
+  std::vector<uint8_t> wav;
+  if (!EncodeWavFloat(output, wav))
   {
-    err << "orvane-aaxhost: " << error << "\n";
+    err << "orvane-aaxhost: " << args.mOut << ": the audio is too long for a WAVE file\n";
     return kAAXHostFailed;
   }
-  if (meters.is_open() && !meters.flush())
+  auto write = [&](files::OutputFile* file, const void* data, size_t size)
   {
-    err << "orvane-aaxhost: " << args.mMetersFile << ": cannot be written\n";
+    if (!file || file->Write(data, size))
+      return true;
+    err << "orvane-aaxhost: cannot write " << file->Role() << " " << file->Path() << "\n";
+    return false;
+  };
+  if (!write(targets.mAudio, wav.data(), wav.size()) || !write(targets.mMeters, meters.data(), meters.size()))
+    return kAAXHostFailed;
+  if (stopped())
+    return interrupted();
+  bool signalled = false; // a write through a FIFO broken off by a signal
+  if (!targets.mSet.CommitAll(error, signalled))
+  {
+    if (signalled && stopped())
+      return interrupted();
+    err << "orvane-aaxhost: " << error << "\n";
     return kAAXHostFailed;
   }
   return callFailed ? kAAXHostFailed : kAAXHostOk;
@@ -279,7 +326,7 @@ int RunCalls(Loaded& loaded, const std::string& file, std::ostream& out, std::os
   {
     const std::string line = RunHostCall(*instance.Parameters(), call);
     out << line << "\n";
-    failed = failed || line.find(" -> error") != std::string::npos;
+    failed = failed || HostCallFailed(line);
   }
   return failed ? kAAXHostFailed : kAAXHostOk;
 }
@@ -303,7 +350,7 @@ bool ParseWhole(const std::string& text, long long lo, long long hi, int& value)
 } // namespace
 
 int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultPlugin, std::ostream& out,
-               std::ostream& err)
+               std::ostream& err, const std::atomic<int>* stop)
 {
   std::string plugin = defaultPlugin;
   std::vector<std::string> rest;
@@ -410,6 +457,17 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
     return kAAXHostUsage;
   }
 
+  // A render's outputs are checked before anything is loaded or read.
+  std::unique_ptr<RenderOutputs> renderOutputs;
+  if (command == "render")
+  {
+    render.mIn = operands[0];
+    render.mOut = operands[1];
+    renderOutputs = std::make_unique<RenderOutputs>();
+    if (const int code = PrepareRenderOutputs(render, *renderOutputs, err); code != kAAXHostOk)
+      return code;
+  }
+
   auto loaded = std::make_unique<Loaded>();
   if (!LoadAndDescribe(plugin, *loaded, err))
     return kAAXHostFailed;
@@ -442,9 +500,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   }
   if (command == "render")
   {
-    render.mIn = operands[0];
-    render.mOut = operands[1];
-    return RunRender(*loaded, render, out, err);
+    return RunRender(*loaded, render, *renderOutputs, stop, out, err);
   }
   if (command == "calls")
     return RunCalls(*loaded, operands[0], out, err);

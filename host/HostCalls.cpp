@@ -1,6 +1,7 @@
 #include "HostCalls.h"
 
 #include "HostDescription.h"
+#include "OutputSet.h"
 #include "aax/AAX_IEffectParameters.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -76,19 +76,30 @@ std::string Number(double value)
   return text;
 }
 
+// The most a chunk file may hold: far beyond any state the plug-in writes (a few hundred
+// bytes), and a bound for a device or a pipe that never ends.
+constexpr size_t kMaxChunkFileBytes = 16u << 20;
+
 bool ReadFileBytes(const std::string& path, std::vector<char>& bytes)
 {
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  bytes.clear();
+  // read() turns a read error (a folder) into badbit instead of an exception.
+  char piece[1 << 16];
+  while (in && bytes.size() <= kMaxChunkFileBytes)
+  {
+    in.read(piece, sizeof piece);
+    bytes.insert(bytes.end(), piece, piece + in.gcount());
+  }
+  return !in.bad() && bytes.size() <= kMaxChunkFileBytes;
 }
 
 bool WriteFileBytes(const std::string& path, const char* data, size_t size)
 {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  return out && out.write(data, static_cast<std::streamsize>(size));
+  std::string error;
+  return files::WriteWholeFile("get-chunk", path, data, size, error);
 }
 
 // A chunk record of the given data, as a host keeps it.
@@ -104,6 +115,12 @@ std::vector<uint64_t> MakeRecord(uint32_t chunkID, const std::vector<char>& data
   return storage;
 }
 } // namespace
+
+bool HostCallFailed(const std::string& line)
+{
+  const size_t arrow = line.rfind(" -> ");
+  return arrow != std::string::npos && line.find(" error: ", arrow + 3) != std::string::npos;
+}
 
 bool ParseChunkID(const std::string& text, uint32_t& id)
 {

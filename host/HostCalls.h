@@ -29,6 +29,9 @@ bool ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, std::s
 // Runs one call on a parameters object and returns its result line
 // "CALL -> RESULT-CODE [values]". Files named by chunk calls are read or written as asked.
 std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call);
+// Whether a result line tells of a file its call could not read or write ("-> error: ...",
+// "-> 0 error: ..."); the plug-in's own result codes are reported, not judged.
+bool HostCallFailed(const std::string& line);
 
 // A chunk identifier given as four characters or a decimal number; false for anything else.
 bool ParseChunkID(const std::string& text, uint32_t& id);

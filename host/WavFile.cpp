@@ -1,16 +1,18 @@
 #include "WavFile.h"
 
+#include "OutputSet.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace orvane::aaxhost
 {
 namespace
 {
+// A RIFF file is its 8-byte header and at most 2^32 - 1 bytes more.
+constexpr uint64_t kMaxRiffBytes = 8 + 0xFFFFFFFFull;
+
 uint32_t U32(const uint8_t* p)
 {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -42,52 +44,76 @@ bool ReadWav(const std::string& path, WavAudio& audio, std::string& error)
     error = path + ": cannot be opened";
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+  // Chunk by chunk, reading only what the chunks we use hold, a piece at a time: a header may
+  // claim more than the file has, and a device or a pipe may never end.
+  auto read = [&in](uint8_t* to, uint64_t n)
+  { return in.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(n)).gcount(); };
+  uint8_t header[40];
+  if (read(header, 12) != 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
   {
-    error = path + ": not a WAVE file";
+    error = in.bad() ? path + ": cannot be read" : path + ": not a WAVE file";
     return false;
   }
   uint16_t format = 0, channels = 0, bits = 0;
   uint32_t rate = 0;
-  const uint8_t* data = nullptr;
-  size_t dataSize = 0;
-  for (size_t pos = 12; pos + 8 <= bytes.size();)
+  std::vector<uint8_t> data;
+  bool haveData = false;
+  for (uint64_t pos = 12; pos < kMaxRiffBytes && read(header, 8) == 8;)
   {
-    const uint32_t size = U32(bytes.data() + pos + 4);
-    const uint8_t* body = bytes.data() + pos + 8;
-    const size_t available = bytes.size() - pos - 8;
-    if (std::memcmp(bytes.data() + pos, "fmt ", 4) == 0 && size >= 16 && available >= 16)
+    const uint32_t size = U32(header + 4);
+    const uint64_t padded = static_cast<uint64_t>(size) + (size & 1);
+    uint64_t used = 0;
+    if (std::memcmp(header, "fmt ", 4) == 0 && size >= 16)
     {
-      format = U16(body);
-      channels = U16(body + 2);
-      rate = U32(body + 4);
-      bits = U16(body + 14);
-      if (format == 0xFFFE && size >= 40 && available >= 40)
-        format = U16(body + 24); // the sub-format's first two bytes
+      used = std::min<uint64_t>(size, 40);
+      if (static_cast<uint64_t>(read(header, used)) != used)
+        break;
+      format = U16(header);
+      channels = U16(header + 2);
+      rate = U32(header + 4);
+      bits = U16(header + 14);
+      if (format == 0xFFFE && used >= 40)
+        format = U16(header + 24); // the sub-format's first two bytes
     }
-    else if (std::memcmp(bytes.data() + pos, "data", 4) == 0)
+    else if (std::memcmp(header, "data", 4) == 0 && !haveData)
     {
-      data = body;
-      dataSize = std::min<size_t>(size, available);
+      haveData = true;
+      constexpr uint64_t kPiece = 1 << 20;
+      while (used < size)
+      {
+        const uint64_t n = std::min<uint64_t>(kPiece, size - used);
+        data.resize(static_cast<size_t>(used + n));
+        const uint64_t got = static_cast<uint64_t>(read(data.data() + used, n));
+        used += got;
+        if (got < n)
+          break;
+      }
+      data.resize(static_cast<size_t>(used)); // a file cut short keeps what it has
     }
-    pos += 8 + static_cast<size_t>(size) + (size & 1);
+    if (!in.ignore(static_cast<std::streamsize>(padded - used)))
+      break;
+    pos += 8 + padded;
+  }
+  if (in.bad())
+  {
+    error = path + ": cannot be read";
+    return false;
   }
   const bool isFloat = format == 3 && (bits == 32 || bits == 64);
   const bool isInt = format == 1 && (bits == 16 || bits == 24 || bits == 32);
-  if (!data || channels == 0 || rate == 0 || (!isFloat && !isInt))
+  if (!haveData || channels == 0 || rate == 0 || (!isFloat && !isInt))
   {
     error = path + ": unsupported WAVE format (16/24/32-bit integer or 32/64-bit float expected)";
     return false;
   }
   const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
-  const size_t frames = dataSize / frameBytes;
+  const size_t frames = data.size() / frameBytes;
   audio.mSampleRate = rate;
   audio.mChannels.assign(channels, std::vector<float>(frames));
   for (size_t f = 0; f < frames; ++f)
     for (size_t c = 0; c < channels; ++c)
     {
-      const uint8_t* p = data + f * frameBytes + c * (bits / 8);
+      const uint8_t* p = data.data() + f * frameBytes + c * (bits / 8);
       float v = 0.f;
       if (isFloat && bits == 32)
         std::memcpy(&v, p, 4);
@@ -110,12 +136,14 @@ bool ReadWav(const std::string& path, WavAudio& audio, std::string& error)
   return true;
 }
 
-bool WriteWavFloat(const std::string& path, const WavAudio& audio, std::string& error)
+bool EncodeWavFloat(const WavAudio& audio, std::vector<uint8_t>& out)
 {
   const uint16_t channels = static_cast<uint16_t>(audio.ChannelCount());
   const size_t frames = audio.FrameCount();
+  if (static_cast<uint64_t>(frames) * channels * 4 + 36 > 0xFFFFFFFFull)
+    return false;
   const uint32_t dataSize = static_cast<uint32_t>(frames * channels * 4);
-  std::vector<uint8_t> out;
+  out.clear();
   out.reserve(44 + dataSize);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   Put32(out, 36 + dataSize);
@@ -136,22 +164,17 @@ bool WriteWavFloat(const std::string& path, const WavAudio& audio, std::string& 
       std::memcpy(b, &audio.mChannels[c][f], 4);
       out.insert(out.end(), b, b + 4);
     }
-  const std::string temp = path + ".part";
+  return true;
+}
+
+bool WriteWavFloat(const std::string& path, const WavAudio& audio, std::string& error)
+{
+  std::vector<uint8_t> bytes;
+  if (!EncodeWavFloat(audio, bytes))
   {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file || !file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size())))
-    {
-      std::remove(temp.c_str());
-      error = path + ": cannot be written";
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0)
-  {
-    std::remove(temp.c_str());
-    error = path + ": cannot be written";
+    error = path + ": the audio is too long for a WAVE file";
     return false;
   }
-  return true;
+  return files::WriteWholeFile("WAVE file", path, bytes.data(), bytes.size(), error);
 }
 } // namespace orvane::aaxhost

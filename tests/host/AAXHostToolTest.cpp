@@ -15,8 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace orvane::aaxhost;
 using orvane::aaxhost::test::RunTool;
@@ -36,6 +39,23 @@ public:
   }
   ~TempFolder() { std::filesystem::remove_all(mPath); }
   std::string operator/(const std::string& name) const { return (mPath / name).string(); }
+
+  // Every entry by name: a file's bytes, a symlink's target ("-> target"), "<folder>".
+  std::map<std::string, std::string> Snapshot() const
+  {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(mPath))
+      entries[e.path().filename().string()] = e.is_symlink() ? "-> " + std::filesystem::read_symlink(e.path()).string()
+                                              : e.is_directory() ? "<folder>"
+                                                                 : ReadBytes(e.path().string());
+    return entries;
+  }
+
+  static std::string ReadBytes(const std::string& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 
 private:
   std::filesystem::path mPath;
@@ -211,6 +231,32 @@ TEST(AAXHostTool, CallsPrintOneResultLineEach)
                          "notify 1096314470 -> 0\n");
 }
 
+TEST(AAXHostTool, ChunkFilesThatCannotBeUsedAreCallErrors)
+{
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "folder");
+  WriteText(dir / "huge.chunk", "");
+  std::filesystem::resize_file(dir / "huge.chunk", (16u << 20) + 1); // one byte over the bound, sparse
+  const struct
+  {
+    std::string call;
+    std::string result;
+  } table[] = {
+      {"set-chunk Orvn " + dir / "folder", "error: " + dir / "folder" + " cannot be read"},
+      {"compare-chunk Orvn " + dir / "huge.chunk", "cannot be read"},
+      {"get-chunk Orvn " + dir / "missing/state.chunk", "cannot be written"},
+  };
+  for (const auto& row : table)
+  {
+    WriteText(dir / "calls.txt", row.call + "\n");
+    const ToolRun run = RunTool({"calls", dir / "calls.txt"});
+    EXPECT_EQ(run.code, kAAXHostFailed) << row.call;
+    EXPECT_NE(run.out.find(row.call + " -> "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(row.result), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(dir.Snapshot().size(), 3u); // folder, huge.chunk, calls.txt: nothing left behind
+}
+
 TEST(AAXHostTool, BadArgumentsAndCallFilesAreUsageErrors)
 {
   TempFolder dir;
@@ -314,6 +360,182 @@ TEST(AAXHostTool, RenderRefusesAComponentThatDoesNotFitTheFile)
   EXPECT_EQ(run.code, kAAXHostUsage);
   EXPECT_NE(run.err.find("has 2 channel(s)"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+}
+
+TEST(AAXHostTool, RenderRefusesOutputsThatNameAnInputOrEachOther)
+{
+  namespace fs = std::filesystem;
+  const struct
+  {
+    const char* name;
+    std::vector<std::string> args; // "@" stands for the folder
+    const char* message;
+  } table[] = {
+      {"OUT is IN", {"@/in.wav", "@/in.wav"}, "OUT @/in.wav is the input file @/in.wav"},
+      {"OUT is IN spelt with ./", {"@/in.wav", "@/./in.wav"}, "is the input file"},
+      {"OUT is a symlink to IN", {"@/in.wav", "@/link.wav"}, "is the input file"},
+      {"OUT is a hard link to IN", {"@/in.wav", "@/hard.wav"}, "is the input file"},
+      {"OUT is the calls file", {"@/in.wav", "@/calls.txt", "--calls", "@/calls.txt"}, "is the input file"},
+      {"--meters is IN", {"@/in.wav", "@/out.wav", "--meters", "@/link.wav"}, "--meters @/link.wav is the input"},
+      {"--meters is OUT", {"@/in.wav", "@/out.wav", "--meters", "@/./out.wav"}, "is the same file as OUT"},
+  };
+  for (const auto& row : table)
+  {
+    TempFolder dir;
+    std::string error;
+    ASSERT_TRUE(WriteWavFloat(dir / "in.wav", MakeInput(1), error)) << error;
+    WriteText(dir / "calls.txt", "update 1 0\n");
+    fs::create_symlink(dir / "in.wav", dir / "link.wav");
+    fs::create_hard_link(dir / "in.wav", dir / "hard.wav");
+    const auto before = dir.Snapshot();
+    auto inFolder = [&](std::string text)
+    {
+      for (size_t at; (at = text.find("@/")) != std::string::npos;)
+        text.replace(at, 2, dir / "");
+      return text;
+    };
+    std::vector<std::string> args = {"render"};
+    for (const std::string& a : row.args)
+      args.push_back(inFolder(a));
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.code, kAAXHostUsage) << row.name;
+    const std::string message = inFolder(row.message);
+    EXPECT_NE(run.err.find(message), std::string::npos) << row.name << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << row.name;
+    EXPECT_EQ(dir.Snapshot(), before) << row.name; // every file byte for byte, no temporary left
+  }
+
+  // Another file is fine, even where the input's folder is reached another way.
+  TempFolder dir;
+  std::string error;
+  ASSERT_TRUE(WriteWavFloat(dir / "in.wav", MakeInput(1), error)) << error;
+  const std::string inBytes = TempFolder::ReadBytes(dir / "in.wav");
+  const ToolRun run = RunTool({"render", dir / "in.wav", dir / "./out.wav"});
+  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
+  EXPECT_EQ(TempFolder::ReadBytes(dir / "in.wav"), inBytes);
+  WavAudio out;
+  ASSERT_TRUE(ReadWav(dir / "out.wav", out, error)) << error;
+  EXPECT_EQ(out.FrameCount(), 96000u);
+}
+
+TEST(AAXHostTool, RenderPutsItsOutputsInPlaceOnlyOnceItSucceeded)
+{
+  namespace fs = std::filesystem;
+  enum Setup
+  {
+    kInputNotAWave,    // the render fails after its outputs were prepared
+    kOutFolderMissing, // OUT cannot be written: the meters file is left as it was too
+    kOutIsASymlink,    // the link stays; the file it names receives the render
+    kOutIsHardLinked,  // both names see the render
+  };
+  const struct
+  {
+    const char* name;
+    Setup setup;
+    int code;
+  } table[] = {
+      {"a failed render", kInputNotAWave, kAAXHostFailed},
+      {"OUT in a missing folder", kOutFolderMissing, kAAXHostFailed},
+      {"OUT a symlink", kOutIsASymlink, kAAXHostOk},
+      {"OUT hard-linked", kOutIsHardLinked, kAAXHostOk},
+  };
+  for (const auto& row : table)
+  {
+    TempFolder dir;
+    std::string error;
+    ASSERT_TRUE(WriteWavFloat(dir / "in.wav", MakeInput(2), error)) << error;
+    WriteText(dir / "meters.csv", "old meters\n");
+    std::string out = dir / "out.wav";
+    if (row.setup == kInputNotAWave)
+    {
+      WriteText(dir / "in.wav", "not audio at all");
+      WriteText(out, "old output\n");
+    }
+    else if (row.setup == kOutFolderMissing)
+      out = dir / "missing/out.wav";
+    else if (row.setup == kOutIsASymlink)
+    {
+      WriteText(dir / "target.wav", "old output\n");
+      fs::create_symlink("target.wav", out);
+    }
+    else
+    {
+      WriteText(out, "old output\n");
+      fs::create_hard_link(out, dir / "other.wav");
+    }
+    const auto before = dir.Snapshot();
+    const ToolRun run = RunTool({"render", dir / "in.wav", out, "--meters", dir / "meters.csv"});
+    EXPECT_EQ(run.code, row.code) << row.name << ": " << run.err;
+    const auto after = dir.Snapshot();
+    if (row.code != kAAXHostOk)
+    {
+      EXPECT_EQ(after, before) << row.name;
+      continue;
+    }
+    EXPECT_EQ(after.size(), before.size()) << row.name; // no temporary left
+    EXPECT_EQ(after.at("meters.csv").rfind("block,frame,frames,input,output\n", 0), 0u) << row.name;
+    WavAudio rendered;
+    ASSERT_TRUE(ReadWav(out, rendered, error)) << row.name << ": " << error;
+    EXPECT_EQ(rendered.FrameCount(), 96000u) << row.name;
+    if (row.setup == kOutIsASymlink)
+    {
+      EXPECT_EQ(after.at("out.wav"), "-> target.wav");
+      EXPECT_EQ(after.at("target.wav"), TempFolder::ReadBytes(out));
+    }
+    else
+      EXPECT_EQ(after.at("other.wav"), after.at("out.wav"));
+  }
+}
+
+TEST(WavFile, ReadsWhatTheFileHoldsAndRefusesWhatItCannot)
+{
+  TempFolder dir;
+  // A stereo 32-bit float header whose data chunk claims 4 GiB but holds two frames.
+  std::string claimsMore;
+  {
+    WavAudio two;
+    two.mChannels = {{0.25f, -0.5f}, {1.0f, 0.0f}};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeWavFloat(two, bytes));
+    bytes[40] = bytes[41] = bytes[42] = bytes[43] = 0xFF;
+    claimsMore.assign(bytes.begin(), bytes.end());
+  }
+  std::string eightBit = claimsMore;
+  eightBit[20] = 1; // integer
+  eightBit[34] = 8; // bits per sample
+  std::filesystem::create_directory(dir / "folder");
+  const struct
+  {
+    const char* name;
+    std::string bytes; // written to the file; none: the folder itself is read
+    size_t frames;
+    const char* error; // nullptr: read
+  } table[] = {
+      {"data cut short", claimsMore, 2, nullptr},  {"not RIFF", "RIFX0000WAVE", 0, "not a WAVE file"},
+      {"too short", "RIFF", 0, "not a WAVE file"}, {"8-bit samples", eightBit, 0, "unsupported WAVE format"},
+      {"a folder", "", 0, "cannot be read"},
+  };
+  for (const auto& row : table)
+  {
+    std::string path = dir / "folder";
+    if (!row.bytes.empty())
+    {
+      path = dir / "file.wav";
+      std::ofstream(path, std::ios::binary) << row.bytes;
+    }
+    WavAudio audio;
+    std::string error;
+    const bool read = ReadWav(path, audio, error);
+    EXPECT_EQ(read, row.error == nullptr) << row.name << ": " << error;
+    if (row.error)
+      EXPECT_NE(error.find(row.error), std::string::npos) << row.name << ": " << error;
+    else
+    {
+      ASSERT_EQ(audio.FrameCount(), row.frames) << row.name;
+      EXPECT_EQ(audio.mChannels[0][1], -0.5f);
+      EXPECT_EQ(audio.mChannels[1][0], 1.0f);
+    }
+  }
 }
 
 TEST(AAXHostTool, GuiOpensTheEditorInTheHeadlessView)

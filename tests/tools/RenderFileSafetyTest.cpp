@@ -219,21 +219,7 @@ TEST(RenderFileSafety, ASignalledRunLeavesEveryTargetAsItWas)
     const auto before = Snapshot(dir);
     const ProcessResult r = RunToolProcess(
         {"--voices", dir / "voices.fifo", "--save-state", dir / "s.state", dir / "in.wav", dir / "out.wav"},
-        [&](pid_t pid)
-        {
-          // Its temporaries exist once it handles signals (give up waiting after 15 s).
-          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-          auto started = [&]
-          {
-            const auto names = dir.Files();
-            return std::any_of(names.begin(), names.end(),
-                               [](const std::string& n) { return n.find(".orvane-") != std::string::npos; });
-          };
-          while (!started() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          ::kill(pid, signal);
-        });
+        [&](pid_t pid) { SignalOnceTemporariesExist(dir, pid, signal); });
     EXPECT_EQ(r.exitCode, 128 + signal) << "signal " << signal << ", killed by " << r.killedBy << "\n" << r.err;
     EXPECT_EQ(Snapshot(dir), before) << "signal " << signal << ": touched files\n" << r.err;
   }

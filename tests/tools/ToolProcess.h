@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -39,16 +40,13 @@ struct ProcessResult
   std::string err;
 };
 
-// Runs the tool with `args`; `whileRunning` (if given) is called with the process id once it
-// has started. stdout and stderr go to files in a folder of their own. A run that takes
-// longer than 20 s is killed and reported as killed.
-inline ProcessResult RunToolProcess(const std::vector<std::string>& args,
-                                    const std::function<void(pid_t)>& whileRunning = {})
+// Runs a program (argv[0], a path) with its arguments; `whileRunning` (if given) is called
+// with the process id once it has started. stdout and stderr go to files in a folder of their
+// own. A run that takes longer than 20 s is killed and reported as killed.
+inline ProcessResult RunProcess(std::vector<std::string> argv, const std::function<void(pid_t)>& whileRunning = {})
 {
   TempDir logs;
   const std::string errPath = logs / "stderr", outPath = logs / "stdout";
-  std::vector<std::string> argv = {ToolPath()};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (auto& a : argv)
     cargv.push_back(a.data());
@@ -88,6 +86,32 @@ inline ProcessResult RunToolProcess(const std::vector<std::string>& args,
     result.killedBy = WTERMSIG(status);
   result.err = ReadText(errPath);
   return result;
+}
+
+// Runs orvane-render with `args` (see RunProcess).
+inline ProcessResult RunToolProcess(const std::vector<std::string>& args,
+                                    const std::function<void(pid_t)>& whileRunning = {})
+{
+  std::vector<std::string> argv = {ToolPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProcess(argv, whileRunning);
+}
+
+// Waits until a tool's temporaries (".NAME.orvane-XXXXXX") stand in the folder, that is until
+// it handles signals (giving up after 15 s), then a little longer, and signals it.
+inline void SignalOnceTemporariesExist(const TempDir& dir, pid_t pid, int signal)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  auto started = [&]
+  {
+    const auto names = dir.Files();
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& n) { return n.find(".orvane-") != std::string::npos; });
+  };
+  while (!started() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(pid, signal);
 }
 
 // What a folder holds: per name the kind of file, its permissions, its inode and, for

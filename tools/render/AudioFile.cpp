@@ -195,13 +195,13 @@ AudioResult ReadAudioFile(const std::string& path, AudioData& out)
 
 AudioResult WriteAudioFile(const std::string& path, const AudioData& data)
 {
-  OutputSet outputs;
-  OutputFile& file = outputs.Add("audio file", path);
+  files::OutputSet outputs;
+  files::OutputFile& file = outputs.Add("audio file", path);
   std::string error;
   if (OutputFormatForPath(path) == 0)
     return {AudioStatus::kUnsupported, "cannot write " + path + ": unknown extension"};
   bool refused = false;
-  if (!outputs.Prepare("", error, refused))
+  if (!outputs.Prepare({}, error, refused))
     return {AudioStatus::kFileError, error};
   AudioFileWriter writer;
   if (AudioResult r = writer.Open(file.Fd(), path, data.sampleRate, data.ChannelCount()); r.status != AudioStatus::kOk)

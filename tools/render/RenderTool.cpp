@@ -42,11 +42,11 @@ std::string Seconds(size_t frames, double rate)
 // Every file this run writes, registered and checked before any work.
 struct Outputs
 {
-  OutputSet set;
-  OutputFile* audio = nullptr;
-  OutputFile* voices = nullptr;
-  OutputFile* pianoRoll = nullptr;
-  OutputFile* state = nullptr;
+  files::OutputSet set;
+  files::OutputFile* audio = nullptr;
+  files::OutputFile* voices = nullptr;
+  files::OutputFile* pianoRoll = nullptr;
+  files::OutputFile* state = nullptr;
   std::string audioPath;
 };
 
@@ -72,26 +72,12 @@ int PlanOutputs(const RenderOptions& options, bool rendering, Outputs& outputs, 
 
   std::string error;
   bool refused = false;
-  if (!outputs.set.Prepare(options.input, error, refused))
+  if (!outputs.set.Prepare({options.input}, error, refused))
   {
     err << kTool << error << '\n';
     return refused ? kExitUsage : kExitFileError;
   }
   return kExitOk;
-}
-
-bool WriteAll(int fd, const void* data, size_t size)
-{
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0)
-  {
-    const ssize_t put = ::write(fd, bytes, size);
-    if (put < 0)
-      return false;
-    bytes += put;
-    size -= static_cast<size_t>(put);
-  }
-  return true;
 }
 
 // The input: the built-in demo in memory, or a file read a piece at a time.
@@ -268,7 +254,7 @@ int Render(RenderProcessor& processor, const RenderOptions& options, Input& inpu
 int WriteState(RenderProcessor& processor, const Outputs& outputs, std::ostream& err)
 {
   const auto chunk = processor.SaveState();
-  if (!WriteAll(outputs.state->Fd(), chunk.data(), chunk.size()))
+  if (!outputs.state->Write(chunk.data(), chunk.size()))
   {
     err << kTool << "cannot write --save-state " << outputs.state->Path() << '\n';
     return kExitFileError;

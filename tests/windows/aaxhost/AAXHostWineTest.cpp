@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -87,4 +88,34 @@ TEST(AAXHostWine, RendersAFile)
     energy += static_cast<double>(v) * v;
   }
   EXPECT_GT(energy, 1.0);
+}
+
+TEST(AAXHostWine, RenderRefusesToWriteOverItsInput)
+{
+  std::string dir = std::string(ORVANE_TEST_TMPDIR) + "/refuse-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string in = dir + "/in.wav";
+  WavAudio audio;
+  audio.mChannels.assign(1, std::vector<float>(4800, 0.25f));
+  std::string error;
+  ASSERT_TRUE(WriteWavFloat(in, audio, error)) << error;
+  ASSERT_EQ(symlink(in.c_str(), (dir + "/link.wav").c_str()), 0);
+  ASSERT_EQ(link(in.c_str(), (dir + "/hard.wav").c_str()), 0);
+  auto bytes = [](const std::string& path)
+  {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes(in);
+  // The same path, spelt another way, a symlink to it and a second hard link.
+  for (const std::string& out : {in, dir + "/./in.wav", dir + "/link.wav", dir + "/hard.wav"})
+  {
+    const ToolRun run = RunTool({"render", in, out});
+    EXPECT_EQ(run.code, kAAXHostUsage) << out;
+    EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
+    EXPECT_EQ(bytes(in), before) << out;
+  }
+  for (const char* name : {"/in.wav", "/link.wav", "/hard.wav"})
+    std::remove((dir + name).c_str());
+  EXPECT_EQ(rmdir(dir.c_str()), 0) << "a temporary was left behind";
 }

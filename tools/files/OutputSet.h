@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::render
+namespace orvane::files
 {
 // Every file one run was asked to write. Check looks at all of them before any work is done;
 // CommitAll puts them in place only once everything was rendered; destroyed uncommitted (a
@@ -18,11 +18,11 @@ public:
   // Adds an output; the returned file stays owned by the set.
   OutputFile& Add(const std::string& role, const std::string& path);
 
-  // Inspects every output and refuses one that names the input (`input` may be empty) or
+  // Inspects every output and refuses one that names an input (empty names are skipped) or
   // another output, through symlinks and hard links alike. A character device (/dev/null)
   // may take several outputs. Then opens every temporary. False with a message on failure;
   // `refused` when an output was refused rather than found unwritable (see OutputFile).
-  bool Prepare(const std::string& input, std::string& error, bool& refused);
+  bool Prepare(const std::vector<std::string>& inputs, std::string& error, bool& refused);
 
   // Commits every output, those written through devices and FIFOs first (they may wait for a
   // reader). False with a message on failure; `interrupted` when a signal broke it off.
@@ -33,4 +33,9 @@ public:
 private:
   std::vector<std::unique_ptr<OutputFile>> mFiles;
 };
-} // namespace orvane::render
+
+// Writes one whole file of these bytes as an OutputSet of one would (`role` names it in
+// messages); false with a message, and the target as it was, on failure.
+bool WriteWholeFile(const std::string& role, const std::string& path, const void* data, size_t size,
+                    std::string& error);
+} // namespace orvane::files

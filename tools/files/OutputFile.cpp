@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvane::render
+namespace orvane::files
 {
 namespace
 {
@@ -148,6 +148,24 @@ bool OutputFile::Open(std::string& error)
   return true;
 }
 
+bool OutputFile::Write(const void* data, size_t size)
+{
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0)
+  {
+    const ssize_t put = ::write(mFd, bytes, size);
+    if (put < 0)
+    {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
 bool OutputFile::CopyTempInto(int targetFd, std::string& error, bool& interrupted)
 {
   char buffer[1 << 16];
@@ -237,4 +255,4 @@ void OutputFile::Discard()
     ::unlink(mTempPath.c_str());
   mTempPath.clear();
 }
-} // namespace orvane::render
+} // namespace orvane::files

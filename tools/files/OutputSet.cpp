@@ -1,9 +1,10 @@
 #include "OutputSet.h"
 
-#include <algorithm>
-#include <sys/stat.h>
+#include "SameFile.h"
 
-namespace orvane::render
+#include <algorithm>
+
+namespace orvane::files
 {
 OutputFile& OutputSet::Add(const std::string& role, const std::string& path)
 {
@@ -11,23 +12,22 @@ OutputFile& OutputSet::Add(const std::string& role, const std::string& path)
   return *mFiles.back();
 }
 
-bool OutputSet::Prepare(const std::string& input, std::string& error, bool& refused)
+bool OutputSet::Prepare(const std::vector<std::string>& inputs, std::string& error, bool& refused)
 {
   for (auto& file : mFiles)
     if (!file->Inspect(error, refused))
       return false;
   refused = true;
 
-  struct stat in;
-  const bool inputExists = !input.empty() && ::stat(input.c_str(), &in) == 0;
   for (size_t i = 0; i < mFiles.size(); ++i)
   {
     const OutputFile& file = *mFiles[i];
-    if (inputExists && file.Is(in.st_dev, in.st_ino))
-    {
-      error = file.Role() + " " + file.Path() + " is the input file " + input + "; choose another name";
-      return false;
-    }
+    for (const std::string& input : inputs)
+      if (!input.empty() && IsSameFile(input, file.Path()))
+      {
+        error = file.Role() + " " + file.Path() + " is the input file " + input + "; choose another name";
+        return false;
+      }
     for (size_t j = 0; j < i; ++j)
     {
       const OutputFile& earlier = *mFiles[j];
@@ -59,4 +59,19 @@ bool OutputSet::CommitAll(std::string& error, bool& interrupted)
       return false;
   return true;
 }
-} // namespace orvane::render
+
+bool WriteWholeFile(const std::string& role, const std::string& path, const void* data, size_t size, std::string& error)
+{
+  OutputSet outputs;
+  OutputFile& file = outputs.Add(role, path);
+  bool refused = false, interrupted = false;
+  if (!outputs.Prepare({}, error, refused))
+    return false;
+  if (!file.Write(data, size))
+  {
+    error = "cannot write " + role + " " + path + ": writing its temporary failed";
+    return false;
+  }
+  return outputs.CommitAll(error, interrupted);
+}
+} // namespace orvane::files

@@ -3,7 +3,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace orvane::render
+namespace orvane::files
 {
 // One file the tool was asked to write. Nothing reaches the target before Commit: the
 // content goes to a private temporary first, and an uncommitted file removes its temporary
@@ -37,14 +37,14 @@ public:
   // `refused` tells a target we will not write (a folder, a block device) from one we
   // cannot (a missing folder, no permission).
   bool Inspect(std::string& error, bool& refused);
-  // After Inspect: whether this output and a file with this identity are the same file.
-  bool Is(dev_t device, ino_t inode) const { return mExists && mDevice == device && mInode == inode; }
   // After Inspect: whether two outputs name the same file (by identity when it exists, by the
   // resolved path when it does not yet).
   bool SameTargetAs(const OutputFile& other) const;
 
   // Makes the temporary (open for writing as Fd()); false with a message on failure.
   bool Open(std::string& error);
+  // Appends to the temporary; false on a write error.
+  bool Write(const void* data, size_t size);
   // Puts the content in place; false with a message (and the target as it was, except for a
   // write-through that failed half-way) on failure. `interrupted` is set when a signal broke
   // off a write-through, e.g. while waiting for a FIFO's reader.
@@ -76,4 +76,4 @@ private:
   uid_t mOwner = 0;
   gid_t mGroup = 0;
 };
-} // namespace orvane::render
+} // namespace orvane::files
