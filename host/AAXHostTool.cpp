@@ -347,6 +347,13 @@ bool ParseWhole(const std::string& text, long long lo, long long hi, int& value)
     return false;
   }
 }
+
+// A command-line mistake: the message, the hint, and the usage exit code.
+int UsageError(std::ostream& err, const std::string& message)
+{
+  err << "orvane-aaxhost: " << message << "\nTry 'orvane-aaxhost --help'.\n";
+  return kAAXHostUsage;
+}
 } // namespace
 
 int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultPlugin, std::ostream& out,
@@ -365,8 +372,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
     {
       if (i + 1 >= args.size())
       {
-        err << "orvane-aaxhost: --plugin needs a library path\n";
-        return kAAXHostUsage;
+        return UsageError(err, "--plugin needs a library path");
       }
       plugin = args[++i];
       continue;
@@ -375,9 +381,10 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   }
   if (rest.empty())
   {
-    err << "orvane-aaxhost: no command given (see --help)\n";
-    return kAAXHostUsage;
+    return UsageError(err, "no command given");
   }
+  if (rest[0].size() > 1 && rest[0][0] == '-')
+    return UsageError(err, "unknown option \"" + rest[0] + "\"");
   const std::string command = rest[0];
   std::vector<std::string> operands;
   RenderArgs render;
@@ -389,22 +396,19 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
                             a == "--screenshot" || a == "--ticks";
     if (takesValue && i + 1 >= rest.size())
     {
-      err << "orvane-aaxhost: " << a << " needs a value\n";
-      return kAAXHostUsage;
+      return UsageError(err, a + " needs a value");
     }
     if (takesValue &&
         ((command == "render") != (a == "--component" || a == "--block" || a == "--calls" || a == "--meters")))
     {
-      err << "orvane-aaxhost: " << a << " does not belong to \"" << command << "\"\n";
-      return kAAXHostUsage;
+      return UsageError(err, a + " does not belong to \"" + command + "\"");
     }
     if (a == "--component")
     {
       int i1 = 0, o1 = 0;
       if (!ParseLayout(rest[i + 1], i1, o1))
       {
-        err << "orvane-aaxhost: --component expects 1-1 or 2-2, got \"" << rest[i + 1] << "\"\n";
-        return kAAXHostUsage;
+        return UsageError(err, "--component expects 1-1 or 2-2, got \"" + rest[i + 1] + "\"");
       }
       render.mComponent = rest[++i];
     }
@@ -412,8 +416,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
     {
       if (!ParseWhole(rest[i + 1], 1, 65536, render.mBlock))
       {
-        err << "orvane-aaxhost: --block expects a whole number from 1 to 65536, got \"" << rest[i + 1] << "\"\n";
-        return kAAXHostUsage;
+        return UsageError(err, "--block expects a whole number from 1 to 65536, got \"" + rest[i + 1] + "\"");
       }
       ++i;
     }
@@ -427,15 +430,13 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
     {
       if (!ParseWhole(rest[i + 1], 0, 100000, gui.mTicks))
       {
-        err << "orvane-aaxhost: --ticks expects a whole number from 0 to 100000, got \"" << rest[i + 1] << "\"\n";
-        return kAAXHostUsage;
+        return UsageError(err, "--ticks expects a whole number from 0 to 100000, got \"" + rest[i + 1] + "\"");
       }
       ++i;
     }
     else if (a.size() > 1 && a[0] == '-' && a != "-")
     {
-      err << "orvane-aaxhost: unknown option " << a << "\n";
-      return kAAXHostUsage;
+      return UsageError(err, "unknown option \"" + a + "\"");
     }
     else
       operands.push_back(a);
@@ -443,18 +444,15 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   const size_t wanted = command == "render" ? 2 : command == "calls" ? 1 : 0;
   if (command != "describe" && command != "params" && command != "render" && command != "calls" && command != "gui")
   {
-    err << "orvane-aaxhost: unknown command \"" << command << "\" (see --help)\n";
-    return kAAXHostUsage;
+    return UsageError(err, "unknown command \"" + command + "\"");
   }
   if (operands.size() != wanted)
   {
-    err << "orvane-aaxhost: \"" << command << "\" takes " << wanted << " operand(s) (see --help)\n";
-    return kAAXHostUsage;
+    return UsageError(err, "\"" + command + "\" takes " + std::to_string(wanted) + " operand(s)");
   }
   if (plugin.empty())
   {
-    err << "orvane-aaxhost: no plug-in library: give --plugin\n";
-    return kAAXHostUsage;
+    return UsageError(err, "no plug-in library: give --plugin");
   }
 
   // A render's outputs are checked before anything is loaded or read.

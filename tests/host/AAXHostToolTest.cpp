@@ -269,7 +269,8 @@ TEST(AAXHostTool, BadArgumentsAndCallFilesAreUsageErrors)
     const char* message;
   } table[] = {
       {{}, kAAXHostUsage, "no command"},
-      {{"dance"}, kAAXHostUsage, "unknown command"},
+      {{"dance"}, kAAXHostUsage, "unknown command \"dance\"\nTry 'orvane-aaxhost --help'."},
+      {{"--bogus", "describe"}, kAAXHostUsage, "unknown option \"--bogus\""},
       {{"calls", dir / "bad.txt"}, kAAXHostUsage, "bad.txt:2: \"frobnicate 2\": unknown call"},
       {{"calls", dir / "badtime.txt"}, kAAXHostUsage, "badtime.txt:1:"},
       {{"calls", dir / "none.txt"}, kAAXHostUsage, "cannot be opened"},

@@ -166,7 +166,9 @@ TEST(RenderTool, FailuresLeaveNoOutputBehind)
       {{dir / "stereo.wav", dir / "out.mp3"}, kExitUsage, "unknown extension"},
       {{dir / "stereo.wav", dir / "stereo.wav"}, kExitUsage, "is the input file"},
       {{"--voices", dir / "v.csv", dir / "stereo.wav", dir / "nowhere/out.wav"}, kExitFileError, "cannot write"},
-      {{"--bogus", dir / "stereo.wav", dir / "out.wav"}, kExitUsage, "unknown option --bogus"},
+      {{"--bogus", dir / "stereo.wav", dir / "out.wav"},
+       kExitUsage,
+       "unknown option \"--bogus\"\nTry 'orvane-render --help'."},
   };
   for (const Case& c : cases)
   {

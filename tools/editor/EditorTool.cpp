@@ -162,7 +162,7 @@ EditorParseResult ParseEditorArguments(const std::vector<std::string>& args)
     }
     else
     {
-      r.error = "unknown argument \"" + a + "\"";
+      r.error = (a.starts_with("-") ? "unknown option \"" : "unknown argument \"") + a + "\"";
       ok = false;
     }
     if (!ok)

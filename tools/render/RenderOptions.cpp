@@ -188,7 +188,7 @@ ParseResult ParseRenderArguments(const std::vector<std::string>& args)
     const OptionSpec* spec = FindOption(name);
     if (!spec)
     {
-      r.error = "unknown option " + name;
+      r.error = "unknown option \"" + name + "\"";
       return r;
     }
     if (!spec->takesValue && value)

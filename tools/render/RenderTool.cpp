@@ -290,7 +290,7 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
   const ParseResult parsed = ParseRenderArguments(args);
   if (!parsed.error.empty())
   {
-    err << kTool << parsed.error << "\n(run orvane-render --help for the options)\n";
+    err << kTool << parsed.error << "\nTry 'orvane-render --help'.\n";
     return kExitUsage;
   }
   const RenderOptions& options = parsed.options;

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
   const ValidateParse parsed = ParseValidateArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty())
   {
-    std::cerr << "orvane-validate: " << parsed.error << "\n";
+    std::cerr << "orvane-validate: " << parsed.error << "\nTry 'orvane-validate --help'.\n";
     return kExitUsage;
   }
   const ValidateOptions& options = parsed.options;

@@ -100,14 +100,14 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
       const auto& names = CategoryNames();
       if (std::find(names.begin(), names.end(), text) == names.end())
       {
-        result.error = "unknown category \"" + text + "\" (see --help)";
+        result.error = "unknown category \"" + text + "\"";
         return result;
       }
       o.categories.push_back(text);
     }
     else
     {
-      result.error = "unknown argument \"" + arg + "\" (see --help)";
+      result.error = (arg.starts_with("-") ? "unknown option \"" : "unknown argument \"") + arg + "\"";
       return result;
     }
   }

@@ -30,7 +30,7 @@ TEST(ValidateOptions, ArgumentsAreReadOrRefusedWithAReason)
       {{"--seed", "-1"}, "--seed takes"},
       {{"--json"}, "--json needs a value"},
       {{"--category", "sound"}, "unknown category \"sound\""},
-      {{"--fast"}, "unknown argument \"--fast\""},
+      {{"--fast"}, "unknown option \"--fast\""},
   };
   for (const Case& c : kCases)
   {
