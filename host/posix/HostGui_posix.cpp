@@ -37,12 +37,8 @@ public:
     };
   }
   void* GetPtr() override { return &mParent; }
-  AAX_Result SetViewSize(const AAX_Point& size) override
-  {
-    mAskedSize = size;
-    ++mResizes;
-    return AAX_SUCCESS;
-  }
+  // [ui] No window to resize: every size is accepted.
+  AAX_Result SetViewSize(const AAX_Point&) override { return AAX_SUCCESS; }
 
   void Wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
   void ReportClosed(std::ostream& out) override { out << "frames presented " << mFrames << "\n"; }
@@ -75,8 +71,6 @@ public:
   int mWidth = 0;
   int mHeight = 0;
   int mFrames = 0;
-  AAX_Point mAskedSize;
-  int mResizes = 0;
 };
 } // namespace
 
