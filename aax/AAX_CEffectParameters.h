@@ -26,6 +26,8 @@ public:
   // [host] Default: nothing to do (AAX_SUCCESS).
   AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size) override;
 
+  // [host] Answered from the parameter manager: AAX_ERROR_INVALID_PARAMETER_ID for an unknown
+  // identifier, AAX_ERROR_NULL_OBJECT for a null output.
   AAX_Result GetNumberOfParameters(int32_t* count) const override;
   AAX_Result GetMasterBypassParameter(AAX_CString* id) const override;
   AAX_Result GetParameterIDFromIndex(int32_t index, AAX_CString* id) const override;
@@ -42,6 +44,7 @@ public:
                                          int32_t maxLength) const override;
   AAX_Result GetParameterValueFromString(AAX_CParamID id, double* normalizedValue,
                                          const AAX_CString& text) const override;
+  // [any] The parameter takes the value and tells the host's automation.
   AAX_Result SetParameterNormalizedValue(AAX_CParamID id, double normalizedValue) override;
   // [host] Default: the parameter takes the value, its packet is marked dirty, one more change.
   AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double normalizedValue) override;
@@ -56,9 +59,9 @@ public:
   // [host] Default: nothing to do.
   AAX_Result TimerWakeup() override { return AAX_SUCCESS; }
 
-  // Default: one chunk.
+  // [host] Default: one chunk.
   AAX_Result GetNumberOfChunks(int32_t* count) const override;
-  // Defaults: no chunk is known (AAX_ERROR_INVALID_CHUNK_INDEX / _ID); equal.
+  // [host] Defaults: no chunk is known (AAX_ERROR_INVALID_CHUNK_INDEX / _ID); equal.
   AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
   AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) const override;
   AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk, uint32_t recordBytes) const override;

@@ -41,6 +41,7 @@ public:
   T GetValue() const { return mValue.load(std::memory_order_acquire); }
   const AAX_ITaperDelegate<T>& Taper() const { return *mTaper; }
 
+  // [any] The value is atomic; SetNormalizedValue also tells the host's automation.
   double GetNormalizedValue() const override { return mTaper->RealToNormalized(GetValue()); }
   double GetNormalizedDefaultValue() const override { return mTaper->RealToNormalized(mDefault); }
   void SetNormalizedValue(double normalizedValue) override
@@ -49,10 +50,12 @@ public:
     if (mAutomation)
       mAutomation->PostCurrentValue(mID.c_str(), normalizedValue);
   }
+  // [host] The host's value; the host is not told again.
   void UpdateNormalizedValue(double normalizedValue) override
   {
     mValue.store(mTaper->NormalizedToReal(normalizedValue), std::memory_order_release);
   }
+  // [any] Gesture begin / end, told to the host's automation when there is one.
   void Touch() override
   {
     if (mAutomation)
@@ -64,6 +67,7 @@ public:
       mAutomation->ReleaseParameter(mID.c_str());
   }
 
+  // [host] Set while the parameters are created, read by the host's queries.
   uint32_t GetNumberOfSteps() const override { return mSteps; }
   void SetNumberOfSteps(uint32_t steps) override
   {
@@ -73,6 +77,7 @@ public:
   AAX_EParameterType GetType() const override { return mType; }
   void SetType(AAX_EParameterType type) override { mType = type; }
 
+  // [host] Through the taper and the display; a read-back value is constrained to the taper.
   bool GetStringFromNormalizedValue(double normalizedValue, int32_t maxLength, AAX_CString* text) const override
   {
     return mDisplay->ValueToString(mTaper->NormalizedToReal(normalizedValue), maxLength, text);

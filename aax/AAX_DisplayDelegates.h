@@ -17,9 +17,9 @@ template <typename T> class AAX_IDisplayDelegate
 public:
   virtual ~AAX_IDisplayDelegate() = default;
   virtual AAX_IDisplayDelegate* Clone() const = 0;
-  // The text of value in at most maxNumChars bytes; false when there is none.
+  // [host] The text of value in at most maxNumChars bytes; false when there is none.
   virtual bool ValueToString(T value, int32_t maxNumChars, AAX_CString* valueString) const = 0;
-  // false (value untouched) when the text means no value.
+  // [host] false (value untouched) when the text means no value.
   virtual bool StringToValue(const AAX_CString& valueString, T* value) const = 0;
 };
 
@@ -31,6 +31,7 @@ public:
       : mFalse(falseString ? falseString : ""), mTrue(trueString ? trueString : "")
   {
   }
+  // [host] AAX_IDisplayDelegate hooks.
   AAX_CBinaryDisplayDelegate* Clone() const override { return new AAX_CBinaryDisplayDelegate(*this); }
   bool ValueToString(T value, int32_t maxNumChars, AAX_CString* valueString) const override
   {
@@ -64,6 +65,7 @@ template <typename T> class AAX_CStringDisplayDelegate : public AAX_IDisplayDele
 {
 public:
   explicit AAX_CStringDisplayDelegate(const std::map<T, std::string>& valueToStringMap) : mTexts(valueToStringMap) {}
+  // [host] AAX_IDisplayDelegate hooks.
   AAX_CStringDisplayDelegate* Clone() const override { return new AAX_CStringDisplayDelegate(*this); }
   bool ValueToString(T value, int32_t maxNumChars, AAX_CString* valueString) const override
   {
@@ -97,6 +99,7 @@ template <typename T, int Precision = 2, int SpaceAfter = 0>
 class AAX_CNumberDisplayDelegate : public AAX_IDisplayDelegate<T>
 {
 public:
+  // [host] AAX_IDisplayDelegate hooks.
   AAX_CNumberDisplayDelegate* Clone() const override { return new AAX_CNumberDisplayDelegate(*this); }
   bool ValueToString(T value, int32_t maxNumChars, AAX_CString* valueString) const override
   {
@@ -143,6 +146,7 @@ public:
   AAX_CUnitDisplayDelegateDecorator& operator=(const AAX_CUnitDisplayDelegateDecorator&) = delete;
   ~AAX_CUnitDisplayDelegateDecorator() override { delete mInner; }
 
+  // [host] AAX_IDisplayDelegate hooks.
   AAX_CUnitDisplayDelegateDecorator* Clone() const override { return new AAX_CUnitDisplayDelegateDecorator(*this); }
   bool ValueToString(T value, int32_t maxNumChars, AAX_CString* valueString) const override
   {

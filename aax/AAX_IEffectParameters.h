@@ -20,6 +20,7 @@ public:
   virtual AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size) = 0;
 
   // Parameters, by identifier text -----------------------------------------------------------
+  // [host] Queries, and conversions through each parameter's taper and display.
   virtual AAX_Result GetNumberOfParameters(int32_t* count) const = 0;
   virtual AAX_Result GetMasterBypassParameter(AAX_CString* id) const = 0;
   virtual AAX_Result GetParameterIDFromIndex(int32_t index, AAX_CString* id) const = 0;
@@ -54,6 +55,7 @@ public:
   virtual AAX_Result TimerWakeup() = 0;
 
   // State chunks: each record comes with its total length in bytes (header included) ------------
+  // [host] Saving, restoring and comparing the plug-in's state.
   virtual AAX_Result GetNumberOfChunks(int32_t* count) const = 0;
   virtual AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const = 0;
   virtual AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) const = 0;

@@ -29,15 +29,16 @@ public:
   virtual void Touch() = 0;
   virtual void Release() = 0;
 
+  // [host] Set while the parameters are created, read by the host's queries.
   virtual uint32_t GetNumberOfSteps() const = 0;
   // Refuses 0 (the previous count stays).
   virtual void SetNumberOfSteps(uint32_t steps) = 0;
   virtual AAX_EParameterType GetType() const = 0;
   virtual void SetType(AAX_EParameterType type) = 0;
 
-  // Text of the normalised value in at most maxLength bytes; false when there is none.
+  // [host] Text of the normalised value in at most maxLength bytes; false when there is none.
   virtual bool GetStringFromNormalizedValue(double normalizedValue, int32_t maxLength, AAX_CString* text) const = 0;
-  // false (value untouched) when the text means no value.
+  // [host] false (value untouched) when the text means no value.
   virtual bool GetNormalizedValueFromString(const AAX_CString& text, double* normalizedValue) const = 0;
 
   virtual void SetAutomationDelegate(AAX_IAutomationDelegate* automation) = 0;

@@ -10,6 +10,7 @@ template <typename T> class AAX_ITaperDelegate
 public:
   virtual ~AAX_ITaperDelegate() = default;
   virtual AAX_ITaperDelegate* Clone() const = 0;
+  // [any] Pure: value reads on any thread, the audio thread included, go through these.
   virtual T GetMinimumValue() const = 0;
   virtual T GetMaximumValue() const = 0;
   virtual T ConstrainRealValue(T value) const = 0;
@@ -22,6 +23,7 @@ template <typename T> class AAX_CBinaryTaperDelegate : public AAX_ITaperDelegate
 {
 public:
   AAX_CBinaryTaperDelegate* Clone() const override { return new AAX_CBinaryTaperDelegate(*this); }
+  // [any] AAX_ITaperDelegate hooks.
   T GetMinimumValue() const override { return false; }
   T GetMaximumValue() const override { return true; }
   T ConstrainRealValue(T value) const override { return value; }
@@ -35,6 +37,7 @@ template <typename T, int RealPrecision = 1000> class AAX_CLinearTaperDelegate :
 public:
   AAX_CLinearTaperDelegate(T minValue = 0, T maxValue = 1) : mMin(minValue), mMax(maxValue) {}
   AAX_CLinearTaperDelegate* Clone() const override { return new AAX_CLinearTaperDelegate(*this); }
+  // [any] AAX_ITaperDelegate hooks.
   T GetMinimumValue() const override { return mMin; }
   T GetMaximumValue() const override { return mMax; }
   T ConstrainRealValue(T value) const override
