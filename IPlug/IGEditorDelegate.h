@@ -31,20 +31,22 @@ public:
   // [ui] Resizes the context to the host's pixels divided by the monitor scale, zoom 1.0,
   // leaving the platform window alone.
   void OnHostViewResized(int width, int height) override;
+  // [ui] To the open editor's controls; without one, nothing (keys: not handled).
   bool ForwardKeyDown(const igraphics::IKeyPress& key) override;
   bool ForwardKeyUp(const igraphics::IKeyPress& key) override;
   void SendValueToControl(int ctrlTag, double normalizedValue) override;
   void SendMessageToControl(int ctrlTag, int msgTag, int dataSize, const void* data) override;
-  // Every control that wants MIDI, then OnMidiEventForEditor.
+  // [ui] Every control that wants MIDI, then OnMidiEventForEditor.
   void SendMidiToEditor(const IMidiEvent& msg) override;
-  // Updates every control linked to the parameter (when an editor is open), then
+  // [ui] Updates every control linked to the parameter (when an editor is open), then
   // OnParamChangeForEditor(paramIdx, kDelegate).
   void SendParamValueToEditor(int paramIdx, double value, bool normalized = false) override;
-  // Width (int32), height (int32) and zoom (float) of the open editor, or the remembered ones.
+  // [ui] Width (int32), height (int32) and zoom (float) of the open editor, or the remembered ones.
   bool WriteEditorState(IByteChunk& chunk) override;
-  // Reads what WriteEditorState wrote: resizes an open editor (when all three are non-zero) or
+  // [ui] Reads what WriteEditorState wrote: resizes an open editor (when all three are non-zero) or
   // remembers the values for the next one. Returns the position after them, or -1.
   int ReadEditorState(const IByteChunk& chunk, int startPos) override;
+  // [ui] Passes the monitor's new scale to the open editor.
   void ApplyScreenScale(float scale) override;
 
   // [ui] Default: the make-graphics function's result, null when none is set.

@@ -15,12 +15,13 @@ struct IMidiEvent;
 // the context only as an opaque pointer and reaches it through this interface, which the
 // graphics layer implements (igraphics::GraphicsBridge) and installs with SetGraphicsBridge, at
 // the latest while it constructs a context. A context made while no bridge is installed is not
-// used. Every member runs on the UI thread.
+// used.
 class IGraphicsBridge
 {
 public:
   virtual ~IGraphicsBridge() = default;
 
+  // [ui] All of them.
   // Destroys a context the delegate owns.
   virtual void Destroy(igraphics::IGraphics* graphics) const = 0;
   // The platform view made inside parent, or null.

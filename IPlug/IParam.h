@@ -50,15 +50,15 @@ public:
   {
   public:
     virtual ~Shape() = default;
-    // A new heap copy of this shape.
+    // [any] A new heap copy of this shape.
     virtual std::unique_ptr<Shape> Duplicate() const = 0;
-    // Called once the parameter has taken the shape; the built-in variants do nothing.
+    // [any] Called once the parameter has taken the shape; the built-in variants do nothing.
     virtual void Attach(const IParam& param);
-    // A small integer hosts may use to pick a display taper (0 = linear).
+    // [any] A small integer hosts may use to pick a display taper (0 = linear).
     virtual int DisplayTypeCode() const = 0;
-    // Normalised 0..1 -> own units (not clamped).
+    // [any] Normalised 0..1 -> own units (not clamped).
     virtual double ToValue(double normalised, const IParam& param) const = 0;
-    // Own units (within the range) -> normalised 0..1.
+    // [any] Own units (within the range) -> normalised 0..1.
     virtual double ToNormalised(double value, const IParam& param) const = 0;
   };
 
@@ -66,6 +66,7 @@ public:
   class ShapeLinear : public Shape
   {
   public:
+    // [any] Shape hooks; const and pure.
     std::unique_ptr<Shape> Duplicate() const override;
     int DisplayTypeCode() const override;
     double ToValue(double normalised, const IParam& param) const override;
@@ -77,8 +78,9 @@ public:
   {
   public:
     explicit ShapePowCurve(double exponent) : mExponent(exponent) {}
+    // [any] Shape hooks; const and pure.
     std::unique_ptr<Shape> Duplicate() const override;
-    // 6 if e > 2.5, 4 if e > 1.5, 5 if e < 0.4, 3 if e < 2/3, else 0.
+    // [any] 6 if e > 2.5, 4 if e > 1.5, 5 if e < 0.4, 3 if e < 2/3, else 0.
     int DisplayTypeCode() const override;
     double ToValue(double normalised, const IParam& param) const override;
     double ToNormalised(double value, const IParam& param) const override;

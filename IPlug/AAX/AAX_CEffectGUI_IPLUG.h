@@ -20,6 +20,8 @@ public:
   IPlugAAX* Plug() const { return mPlug; }
 
 protected:
+  // [ui] AAX_CEffectGUI hooks: binds to the instance's IPlugAAX; opens its editor in the host's
+  // container (when it has one); closes it.
   void CreateViewContents() override;
   void CreateViewContainer() override;
   void DeleteViewContainer() override;

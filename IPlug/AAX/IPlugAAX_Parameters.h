@@ -71,6 +71,7 @@ template <typename T> class AAX_CIPlugTaperDelegate : public AAX_ITaperDelegate<
 public:
   explicit AAX_CIPlugTaperDelegate(const IParam& param) : mParam(&param) {}
   AAX_CIPlugTaperDelegate* Clone() const override { return new AAX_CIPlugTaperDelegate(*this); }
+  // [any] AAX_ITaperDelegate hooks: the IParam's range, clamping and shape.
   T GetMinimumValue() const override { return static_cast<T>(mParam->Min()); }
   T GetMaximumValue() const override { return static_cast<T>(mParam->Max()); }
   T ConstrainRealValue(T value) const override { return static_cast<T>(mParam->ClampToRange(value)); }

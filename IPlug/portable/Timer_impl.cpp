@@ -50,6 +50,7 @@ public:
       mThread.join();
   }
 
+  // [any] Idempotent; the timer thread ends at its next wake.
   void Stop() override
   {
     {

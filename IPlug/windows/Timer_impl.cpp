@@ -47,6 +47,7 @@ public:
 
   ~Timer_impl() override { Stop(); }
 
+  // [any] Idempotent.
   void Stop() override
   {
     EnterCriticalSection(&Timers().mLock);
