@@ -21,12 +21,13 @@ struct EmbeddedResource
 
 // A resource store over a table generated at build time from resource files (see
 // orvane_embed_resources in graphics/EmbedResources.cmake). Types and names compare without
-// regard to ASCII case, as in a resource section. Any thread may use it.
+// regard to ASCII case, as in a resource section.
 class EmbeddedResourceStore final : public IResourceStore
 {
 public:
   explicit EmbeddedResourceStore(std::span<const EmbeddedResource> table) : mTable(table) {}
 
+  // [any] IResourceStore hooks.
   void VisitNames(std::string_view type, const std::function<bool(const std::string&)>& f) const override;
   std::span<const std::uint8_t> ReadStored(std::string_view name, std::string_view type) const override;
 

@@ -10,6 +10,7 @@ namespace igraphics
 class GraphicsBridge final : public iplug::IGraphicsBridge
 {
 public:
+  // [ui] IGraphicsBridge hooks.
   void Destroy(IGraphics* graphics) const override;
   void* OpenWindow(IGraphics& graphics, void* parent) const override;
   void CloseWindow(IGraphics& graphics) const override;
@@ -19,7 +20,7 @@ public:
   float ScreenScale(const IGraphics& graphics) const override;
   void Resize(IGraphics& graphics, int width, int height, float drawScale, bool needsPlatformResize) const override;
   void SetScreenScale(IGraphics& graphics, float scale) const override;
-  // Key events go to the fallback key handler until input dispatch takes them.
+  // [ui] Key events go to the fallback key handler until input dispatch takes them.
   bool KeyDown(IGraphics& graphics, const IKeyPress& key) const override;
   bool KeyUp(IGraphics& graphics, const IKeyPress& key) const override;
   void SendValueToControl(IGraphics& graphics, int ctrlTag, double normalizedValue) const override;

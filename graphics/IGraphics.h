@@ -391,22 +391,22 @@ public:
   virtual std::vector<std::uint8_t> ReadResourceOrFile(const char* fileNameOrResource, const char* type);
 
   // --- backend loaders and text ----------------------------------------------------------------------
-  // backend. Decodes encoded bytes into a bitmap at the given scale; null on failure.
+  // [ui] backend. Decodes encoded bytes into a bitmap at the given scale; null on failure.
   virtual std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* name, const void* data, int dataSize, int scale) = 0;
-  // backend. Decodes a file path (kAbsolutePath) or a stored resource (kStoredResource, read with
+  // [ui] backend. Decodes a file path (kAbsolutePath) or a stored resource (kStoredResource, read with
   // ResourceStore().ReadModuleResource) at the given scale; null on failure.
   virtual std::unique_ptr<APIBitmap> LoadAPIBitmap(const char* fileNameOrResource, int scale,
                                                    EResourceLocation location, const char* ext) = 0;
-  // backend. A transparent layer bitmap of width x height pixels.
+  // [ui] backend. A transparent layer bitmap of width x height pixels.
   virtual std::unique_ptr<APIBitmap> CreateAPIBitmap(int width, int height, float scale, double drawScale,
                                                      bool cacheable) = 0;
-  // backend. Makes a typeface from the platform font's data and caches it under (fontID, 1); an id
+  // [ui] backend. Makes a typeface from the platform font's data and caches it under (fontID, 1); an id
   // already cached counts as success.
   virtual bool LoadAPIFont(const char* fontID, PlatformFont& font) = 0;
-  // backend. Measures str in the style, sets bounds to its box placed by the alignment rules, and
+  // [ui] backend. Measures str in the style, sets bounds to its box placed by the alignment rules, and
   // returns its width; 0 and empty bounds for an unknown font.
   virtual float BackendTextExtent(const ITextStyle& text, const char* str, IBounds& bounds) = 0;
-  // backend. Draws one line of text in bounds by the style's alignment.
+  // [ui] backend. Draws one line of text in bounds by the style's alignment.
   virtual void BackendWriteText(const ITextStyle& text, const char* str, const IBounds& bounds,
                                 const IBlendMode* blend) = 0;
   // [ui] Draw scale x screen scale: device pixels per editor unit.

@@ -40,6 +40,7 @@ std::string Upper(std::string_view s)
 class EmptyResourceStore final : public IResourceStore
 {
 public:
+  // [any] Nothing is stored.
   void VisitNames(std::string_view, const std::function<bool(const std::string&)>&) const override {}
   std::span<const std::uint8_t> ReadStored(std::string_view, std::string_view) const override { return {}; }
 };

@@ -28,6 +28,7 @@ class IResourceStore
 public:
   virtual ~IResourceStore() = default;
 
+  // [any] All of them.
   // Calls f with every name (quotes included) of the type (upper case) until f returns false.
   virtual void VisitNames(std::string_view type, const std::function<bool(const std::string&)>& f) const = 0;
   // The bytes of a stored item (name with quotes, type any case); empty when absent.

@@ -27,6 +27,7 @@ class MemoryFont : public PlatformFont
 {
 public:
   explicit MemoryFont(std::vector<std::uint8_t> bytes) : mBytes(std::move(bytes)) {}
+  // [ui] PlatformFont hook.
   std::unique_ptr<FontFileInfo> GetFontData() override { return std::make_unique<FontFileInfo>(mBytes, 0); }
 
 private:

@@ -65,27 +65,27 @@ public:
   // [ui] One line of text through WriteText.
   void WriteTextLines(const ITextStyle& text, const char* str, const IBounds& bounds,
                       const IBlendMode* blend = nullptr) override;
-  // Straight colour of a device pixel of the current canvas; transparent outside it.
+  // [ui] Straight colour of a device pixel of the current canvas; transparent outside it.
   IRgba ReadPixel(int x, int y) override;
-  // The current canvas (a cairo_t*).
+  // [ui] The current canvas (a cairo_t*).
   void* GetDrawContext() override { return mCanvas; }
   // [any]
   const char* GetDrawingAPIStr() override { return "CAIRO | CPU"; }
   // [any] True when the lower-cased extension contains "png", "jpg" or "jpeg".
   bool ExtensionSupported(const char* ext) override;
-  // A rounded rectangle moved by the offset, in colour (128, 0, 0, 0) times the weight,
+  // [ui] A rounded rectangle moved by the offset, in colour (128, 0, 0, 0) times the weight,
   // blurred by a Gaussian of sigma blur / 2 units that follows the canvas matrix.
   void DrawFastDropShadow(const IBounds& bounds, float xOffset, float yOffset, float roundness, float blur,
                           const IBlendMode* blend = nullptr) override;
 
-  // The layer's pixels blurred (sigma blur size / 2), coloured by the shadow's pattern under
+  // [ui] The layer's pixels blurred (sigma blur size / 2), coloured by the shadow's pattern under
   // the layer's own drawing.
   void ApplyLayerDropShadow(ILayer& layer, const IShadow& shadow) override;
-  // Premultiplied pixels in rows of (width rounded up to 8) x 4 bytes.
+  // [ui] Premultiplied pixels in rows of (width rounded up to 8) x 4 bytes.
   void GetLayerBitmapData(const ILayer& layer, std::vector<std::uint8_t>& data) override;
   void ApplyShadowMask(ILayer& layer, std::vector<std::uint8_t>& mask, const IShadow& shadow) override;
 
-  // Selects the canvas and installs the path transform for it.
+  // [ui] Selects the canvas and installs the path transform for it.
   void UpdateLayer() override;
   void ShapeReset() override { mPath.Reset(); }
   void ShapeClose() override { mPath.Close(); }
@@ -114,7 +114,7 @@ public:
                                              bool cacheable) override;
   // [ui] Under the font cache's lock, as is all text below.
   bool LoadAPIFont(const char* fontID, PlatformFont& font) override;
-  // The font is sized unitsPerEm / (ascender - descender) x the style's size.
+  // [ui] The font is sized unitsPerEm / (ascender - descender) x the style's size.
   float BackendTextExtent(const ITextStyle& text, const char* str, IBounds& bounds) override;
   void BackendWriteText(const ITextStyle& text, const char* str, const IBounds& bounds,
                         const IBlendMode* blend) override;

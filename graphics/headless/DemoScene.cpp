@@ -75,6 +75,7 @@ class BitmapBox : public IControl
 {
 public:
   BitmapBox(const IBounds& r, const IFramedBitmap& bitmap, int frame) : IControl(r), mBitmap(bitmap), mFrame(frame) {}
+  // [ui] IControl hook.
   void Paint(IGraphics& g) override { g.BlitFrame(mBitmap, mRECT, mFrame); }
 
 private:
@@ -89,6 +90,7 @@ public:
   {
     mText = style;
   }
+  // [ui] IControl hook.
   void Paint(IGraphics& g) override { g.WriteText(mText, mString.c_str(), mRECT); }
 
 private:
@@ -99,6 +101,7 @@ class Shapes : public IControl
 {
 public:
   using IControl::IControl;
+  // [ui] IControl hook.
   void Paint(IGraphics& g) override
   {
     const IBounds& r = mRECT;

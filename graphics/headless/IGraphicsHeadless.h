@@ -73,6 +73,7 @@ public:
   const IBounds& LastMenuBounds() const { return mLastMenuBounds; }
 
   // --- the recorded pointer ---------------------------------------------------------------------------
+  // [ui] Where the pointer was last moved or warped to.
   void GetPointerPosition(float& x, float& y) const override;
   // [ui] Showing a pointer that was hidden with lock puts it back where it was hidden.
   void SetPointerHidden(bool hide, bool lock) override;

@@ -28,24 +28,26 @@ namespace DragAndDropHelpers
 {
 
 // The data of a file dragged out of the editor: one path, offered in the file-list format only.
-// [ui] Created with a reference count of 1.
+// Created with a reference count of 1.
 class DataObject : public IDataObject
 {
 public:
   DataObject(const FORMATETC& format, std::string pathUTF8);
 
+  // [any] IUnknown; the reference count is atomic.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
+  // [ui] IDataObject hooks, from OLE's drag loop.
   // A new file-list block (fNC 0) for the offered format; E_INVALIDARG for none, DV_E_FORMATETC
   // for any other.
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;
   HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override;
-  // Clears the output's target device; E_NOTIMPL.
+  // [ui] Clears the output's target device; E_NOTIMPL.
   HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* in, FORMATETC* out) override;
   HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  // An enumerator of the one format, for DATADIR_GET only.
+  // [ui] An enumerator of the one format, for DATADIR_GET only.
   HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** enumerator) override;
   HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
@@ -60,13 +62,15 @@ private:
   FORMATETC mFormat;
 };
 
-// Ends the drag on Escape (cancel) or when the left button is up (drop). [ui]
+// Ends the drag on Escape (cancel) or when the left button is up (drop).
 class DropSource : public IDropSource
 {
 public:
+  // [any] IUnknown; the reference count is atomic.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
+  // [ui] IDropSource hooks, from OLE's drag loop.
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
   virtual ~DropSource() = default;
@@ -75,18 +79,20 @@ private:
   std::atomic<ULONG> mRefs{1};
 };
 
-// Hands out one format once. [ui]
+// Hands out one format once.
 class EnumFORMATETC : public IEnumFORMATETC
 {
 public:
   explicit EnumFORMATETC(const FORMATETC& format, ULONG position = 0) : mFormat(format), mPosition(position) {}
 
+  // [any] IUnknown; the reference count is atomic.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
+  // [ui] IEnumFORMATETC hooks.
   // The format (its target device copied with CoTaskMemAlloc) once; S_FALSE afterwards.
   HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC* out, ULONG* fetched) override;
-  // Succeeds while position + n stays within the one format.
+  // [ui] Succeeds while position + n stays within the one format.
   HRESULT STDMETHODCALLTYPE Skip(ULONG n) override;
   HRESULT STDMETHODCALLTYPE Reset() override;
   HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** out) override;

@@ -67,6 +67,7 @@ public:
   void SetModuleHandle(void* module);
   void* ModuleHandle() const { return mModule; }
 
+  // [ui] IGraphics window hooks, on the editor window.
   void* OpenWindow(void* parent) override { return OpenEditorWindow(static_cast<HWND>(parent)); }
   void CloseWindow() override { CloseEditorWindow(); }
   void* GetWindow() override { return mWnd; }
@@ -155,7 +156,7 @@ public:
   // extension (the first one). Empty when the list is.
   static std::vector<WCHAR> FileFilter(const char* extensions, std::vector<WCHAR>& defaultExtension);
 
-  // The base's names for the services above.
+  // [ui] The base's names for the services above.
   int ShowMessageBox(const char* str, const char* title, int type) override;
   bool PromptForFile(std::string& fileName, std::string& path, int action = kFileOpen,
                      const char* extensions = "") override;

@@ -10,16 +10,17 @@ namespace igraphics
 // The resource section of a Windows module as a resource store: names are enumerated with
 // EnumResourceNamesW (integer names skipped) and read with FindResourceW, LoadResource and
 // LockResource; file paths are tested with PathFileExistsW. The bytes belong to the module and
-// stay valid while it is loaded. The module handle is an HMODULE. any thread
+// stay valid while it is loaded. The module handle is an HMODULE.
 class Win32ResourceStore final : public IResourceStore
 {
 public:
   explicit Win32ResourceStore(void* module) : mModule(module) {}
 
+  // [any] IResourceStore hooks.
   void VisitNames(std::string_view type, const std::function<bool(const std::string&)>& f) const override;
   std::span<const std::uint8_t> ReadStored(std::string_view name, std::string_view type) const override;
   bool PathExists(std::string_view path) const override;
-  // Opened read-only without sharing and read through a read-only file mapping.
+  // [any] Opened read-only without sharing and read through a read-only file mapping.
   std::vector<std::uint8_t> ReadFile(std::string_view path) const override;
 
   void* Module() const { return mModule; }

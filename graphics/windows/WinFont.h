@@ -48,7 +48,7 @@ private:
 };
 
 // A GDI font, made from an installed family or from font bytes added to the process's private
-// font table. Its data is read back from GDI and examined. UI thread
+// font table. Its data is read back from GDI and examined.
 class WinFont final : public PlatformFont
 {
 public:
@@ -57,8 +57,9 @@ public:
   WinFont(void* hfont, std::string styleName, bool installed);
   ~WinFont() override;
 
+  // [ui] PlatformFont hooks.
   void* GetDescriptor() override { return mFont; }
-  // The whole font file (or collection) as GDI holds it, examined at the first face whose style
+  // [ui] The whole font file (or collection) as GDI holds it, examined at the first face whose style
   // name matches (any non-empty one for a font from bytes); invalid when none does.
   std::unique_ptr<FontFileInfo> GetFontData() override;
   bool IsInstalled() const { return mInstalled; }
