@@ -14,6 +14,7 @@ namespace orvane::aaxhost
 class HostPropertyMap : public AAX_IPropertyMap
 {
 public:
+  // [host] AAX_IPropertyMap hook.
   AAX_Result AddProperty(int32_t property, AAX_CPropertyValue value) override;
   // False when the property was never set.
   bool Find(int32_t property, AAX_CPropertyValue& value) const;
@@ -40,6 +41,7 @@ struct HostField
 class HostComponent : public AAX_IComponentDescriptor
 {
 public:
+  // [host] AAX_IComponentDescriptor hooks, called while the description routine runs.
   AAX_Result AddAudioIn(AAX_CFieldIndex field) override;
   AAX_Result AddAudioOut(AAX_CFieldIndex field) override;
   AAX_Result AddAudioBufferLength(AAX_CFieldIndex field) override;
@@ -80,6 +82,7 @@ struct HostMeter
 class HostEffect : public AAX_IEffectDescriptor
 {
 public:
+  // [host] AAX_IEffectDescriptor hooks, called while the description routine runs.
   AAX_IComponentDescriptor* NewComponentDescriptor() override;
   AAX_Result AddComponent(AAX_IComponentDescriptor* component) override;
   AAX_Result AddName(const char* name) override;
@@ -109,6 +112,7 @@ private:
 class HostCollection : public AAX_ICollection
 {
 public:
+  // [host] AAX_ICollection hooks, called while the description routine runs.
   AAX_IEffectDescriptor* NewDescriptor() override;
   AAX_Result AddEffect(const char* effectID, AAX_IEffectDescriptor* descriptor) override;
   AAX_Result SetManufacturerName(const char* name) override;

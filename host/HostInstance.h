@@ -21,6 +21,7 @@ class AAXPluginLibrary;
 class HostTransport : public AAX_ITransport
 {
 public:
+  // [audio] AAX_ITransport hooks: the fields below.
   AAX_Result GetCurrentTempo(double* bpm) const override;
   AAX_Result IsTransportPlaying(bool* isPlaying) const override;
   AAX_Result GetCurrentMeter(int32_t* numerator, int32_t* denominator) const override;
@@ -44,6 +45,7 @@ class HostMIDINode : public AAX_IMIDINode
 {
 public:
   explicit HostMIDINode(AAX_ITransport* transport = nullptr) : mTransport(transport) {}
+  // [audio] AAX_IMIDINode hooks; sent packets are kept in mSent.
   AAX_CMidiStream* GetNodeBuffer() override { return &mStream; }
   AAX_Result PostMIDIPacket(AAX_CMidiPacket* packet) override;
   AAX_ITransport* GetTransport() override { return mTransport; }
@@ -93,17 +95,20 @@ public:
   uint64_t StateNumber() const { return mStateNumber; }
   HostTransport& Transport() { return mTransport; }
 
-  // AAX_IController
+  // [any] AAX_IController: the run's format.
   AAX_Result GetSampleRate(double* sampleRate) const override;
   AAX_Result GetInputStemFormat(int32_t* stemFormat) const override;
   AAX_Result GetOutputStemFormat(int32_t* stemFormat) const override;
+  // [host] AAX_IController: the plug-in's latency and data-in packets.
   AAX_Result SetSignalLatency(int32_t samples) override;
   AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) override;
+  // [any] AAX_IController: this instance as automation delegate, and its transport.
   AAX_IAutomationDelegate* GetAutomationDelegate() override { return this; }
   AAX_ITransport* GetTransport() override { return &mTransport; }
+  // [ui] AAX_IController: the parameters object.
   AAX_IEffectParameters* GetEffectParameters() override { return mParameters; }
 
-  // AAX_IAutomationDelegate
+  // [any] AAX_IAutomationDelegate: each call is recorded as an event.
   AAX_Result TouchParameter(AAX_CParamID id) override;
   AAX_Result ReleaseParameter(AAX_CParamID id) override;
   AAX_Result PostCurrentValue(AAX_CParamID id, double normalizedValue) override;

@@ -27,6 +27,7 @@ public:
     Present();
     return mParent;
   }
+  // [ui] Presents a last frame and lets go of the parent.
   void CloseWindow() override
   {
     if (mParent)

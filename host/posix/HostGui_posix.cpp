@@ -36,10 +36,11 @@ public:
       ++self->mFrames;
     };
   }
+  // [ui] AAX_IViewContainer hooks. No window to resize: every size is accepted.
   void* GetPtr() override { return &mParent; }
-  // [ui] No window to resize: every size is accepted.
   AAX_Result SetViewSize(const AAX_Point&) override { return AAX_SUCCESS; }
 
+  // [ui] HostGuiView hooks; each presented frame is copied, so Capture keeps its default.
   void Wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
   void ReportClosed(std::ostream& out) override { out << "frames presented " << mFrames << "\n"; }
   bool WriteScreenshot(const std::string& path, int& width, int& height, std::string& error) override

@@ -42,6 +42,7 @@ public:
     if (mWindow)
       DestroyWindow(mWindow);
   }
+  // [ui] AAX_IViewContainer hooks: the window, resized so that its client area has the size.
   void* GetPtr() override { return mWindow; }
   AAX_Result SetViewSize(const AAX_Point& size) override
   {
@@ -51,7 +52,7 @@ public:
     return AAX_SUCCESS;
   }
 
-  // Pumps this thread's messages for ms milliseconds (at least once).
+  // [ui] HostGuiView hooks. Wait pumps this thread's messages for ms milliseconds (at least once).
   void Wait(int ms) override
   {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
@@ -69,6 +70,7 @@ public:
     }
   }
 
+  // [ui] The client area is copied while the editor is open.
   void Capture() override { mCaptured = CopyClientArea(mFrame, mWidth, mHeight); }
   bool WriteScreenshot(const std::string& path, int& width, int& height, std::string& error) override
   {
