@@ -73,6 +73,7 @@ public:
   void SetHostLog(std::ostream* out) { mHostLog = out; }
 
 private:
+  // [ui] OrvaneHostListener hooks: each call goes to the host log; every size is accepted.
   void BeginGesture(int paramIdx) override;
   void SetParamNormalized(int paramIdx, double normalizedValue) override;
   void EndGesture(int paramIdx) override;

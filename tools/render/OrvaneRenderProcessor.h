@@ -15,20 +15,25 @@ public:
   OrvaneRenderProcessor();
   ~OrvaneRenderProcessor() override;
 
+  // [host] RenderProcessor hooks: parameters through the offline host.
   int ParamCount() const override;
   ParamSpec Param(int index) const override;
   double ParamValue(int index) const override;
   std::string ParamDisplay(int index) const override;
   void SetParamValue(int index, double value) override;
 
+  // [host] Presets and state chunks.
   int PresetCount() const override;
   std::string PresetName(int index) const override;
   std::vector<std::uint8_t> PresetState(int index) const override;
   std::vector<std::uint8_t> SaveState() override;
   bool LoadState(const std::vector<std::uint8_t>& chunk) override;
 
+  // [host] Connects and resets the processing.
   void Start(double sampleRate, int channels, int blockSize) override;
+  // [audio] One host block through the processing frame.
   void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) override;
+  // [ui] The voice message as the editor would be sent it.
   bool TakeVoices(BlockVoices& voices) override;
 
   Orvane& Plugin() { return mHost.Plugin(); }

@@ -171,6 +171,7 @@ public:
   {
   }
 
+  // [ui] IControl hook.
   void Paint(IGraphics& g) override
   {
     g.PaintRect(kBackground, mRECT);

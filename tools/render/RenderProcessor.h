@@ -45,28 +45,31 @@ class RenderProcessor
 public:
   virtual ~RenderProcessor() = default;
 
+  // The renderer calls everything from its one thread, in the roles the tags name.
+  // [host] Parameters.
   virtual int ParamCount() const = 0;
   virtual ParamSpec Param(int index) const = 0;
   virtual double ParamValue(int index) const = 0;
-  // The value as the editor shows it (display text or formatted number, without label).
+  // [host] The value as the editor shows it (display text or formatted number, without label).
   virtual std::string ParamDisplay(int index) const = 0;
-  // Sets a value in the parameter's units, as a host's automation does.
+  // [host] Sets a value in the parameter's units, as a host's automation does.
   virtual void SetParamValue(int index, double value) = 0;
 
+  // [host] Factory presets.
   virtual int PresetCount() const = 0;
   virtual std::string PresetName(int index) const = 0;
   virtual std::vector<std::uint8_t> PresetState(int index) const = 0;
 
-  // The state chunk exactly as a host would store it, and loading one as a host does.
+  // [host] The state chunk exactly as a host would store it, and loading one as a host does.
   virtual std::vector<std::uint8_t> SaveState() = 0;
   virtual bool LoadState(const std::vector<std::uint8_t>& chunk) = 0;
 
-  // Connects `channels` (1 or 2) inputs and outputs, sets the rate and the first block
+  // [host] Connects `channels` (1 or 2) inputs and outputs, sets the rate and the first block
   // size, and resets the processing.
   virtual void Start(double sampleRate, int channels, int blockSize) = 0;
-  // One host block: `channels` pointers of nFrames 32-bit samples each way.
+  // [audio] One host block: `channels` pointers of nFrames 32-bit samples each way.
   virtual void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) = 0;
-  // Takes the voice message the last block sent; false if none is waiting.
+  // [ui] Takes the voice message the last block sent; false if none is waiting.
   virtual bool TakeVoices(BlockVoices& voices) = 0;
 };
 } // namespace orvane::render

@@ -88,7 +88,7 @@ public:
   }
   ~AAXInstance() override { CloseEditor(); }
 
-  // A host creates the instance anew for another rate or layout and hands it the saved state.
+  // [host] A host creates the instance anew for another rate or layout and hands it the saved state.
   void Prepare(double sampleRate, int channels, int /*maxBlock*/) override
   {
     if (mHost && sampleRate == mRate && channels == mChannels)
@@ -101,11 +101,13 @@ public:
       SetChunk(state);
   }
 
+  // [audio] Through the component's processing procedure.
   void Render(const float* const* inputs, float* const* outputs, int nFrames) override
   {
     mHost->Render(const_cast<float* const*>(inputs), outputs, nFrames);
   }
 
+  // [host] From the parameters object's queries, the master bypass left out.
   std::vector<ParameterInfo> Parameters() const override
   {
     std::vector<ParameterInfo> list;
@@ -141,6 +143,7 @@ public:
     return list;
   }
 
+  // [any] The host's automation: the value arrives as the host's own change.
   int SetParameterNormalized(const std::string& id, double value) override
   {
     return Params().UpdateParameterNormalizedValue(id.c_str(), value);
@@ -149,6 +152,7 @@ public:
   {
     return Params().GetParameterNormalizedValue(id.c_str(), &value);
   }
+  // [host] Through the parameter's display, in at most 31 bytes.
   int ValueToText(const std::string& id, double normalised, std::string& text) const override
   {
     AAX_CString s;
@@ -161,6 +165,7 @@ public:
     return Params().GetParameterValueFromString(id.c_str(), &normalised, AAX_CString(text.c_str()));
   }
 
+  // [any] Chunk records of the plug-in's own chunk ID, header included.
   int GetChunk(std::vector<std::uint8_t>& data) override
   {
     uint32_t size = 0;
@@ -174,6 +179,7 @@ public:
     return r;
   }
   int SetChunk(const std::vector<std::uint8_t>& data) override { return SetChunkWithId(mChunkID, data); }
+  // [host] A chunk index, and a chunk under any identifier, passed on as asked.
   int ChunkIdFromIndex(int index, std::uint32_t& id) const override
   {
     AAX_CTypeID chunkID = 0;
@@ -192,12 +198,15 @@ public:
     return Params().SetChunk(id, chunk, static_cast<uint32_t>(kAAX_ChunkHeaderSize + data.size()));
   }
 
+  // [host] The master bypass parameter, set as the host's own change.
   bool SupportsBypass() const override { return !mBypassID.empty(); }
   void SetBypass(bool bypassed) override
   {
     Params().UpdateParameterNormalizedValue(mBypassID.c_str(), bypassed ? 1.0 : 0.0);
   }
 
+  // [ui] The library's GUI object in a host view; EditorIdle wakes both objects' timers and
+  // delivers the view's waiting messages.
   bool OpenEditor() override
   {
     CloseEditor();

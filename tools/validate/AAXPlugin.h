@@ -26,6 +26,7 @@ public:
   // False with a message when the library cannot be loaded or describes no effect.
   bool Load(std::string& error);
 
+  // [host] PluginUnderTest hooks: the library's path as name; Reload unloads and loads it again.
   std::string Name() const override { return mPath; }
   PluginDescription Describe() override;
   bool Reload() override;

@@ -12,13 +12,16 @@ namespace
 class InProcessInstance : public PluginInstance
 {
 public:
+  // [host] PluginInstance hooks, through the offline host.
   void Prepare(double sampleRate, int channels, int maxBlock) override { mHost.Start(sampleRate, channels, maxBlock); }
 
+  // [audio] One block through the processing frame.
   void Render(const float* const* inputs, float* const* outputs, int nFrames) override
   {
     mHost.ProcessBlock(inputs, outputs, nFrames);
   }
 
+  // [host] Identifiers "1" .. "N"; a choice or integer parameter has a step per value.
   std::vector<ParameterInfo> Parameters() const override
   {
     std::vector<ParameterInfo> list;
@@ -41,6 +44,7 @@ public:
     return list;
   }
 
+  // [any] Set as the host adapter sets a value.
   int SetParameterNormalized(const std::string& id, double value) override
   {
     const int index = IndexOf(id);
@@ -52,7 +56,6 @@ public:
     plug.OnParamChange(index, iplug::kHost, -1);
     return kResultOk;
   }
-
   int GetParameterNormalized(const std::string& id, double& value) const override
   {
     const int index = IndexOf(id);
@@ -62,6 +65,7 @@ public:
     return kResultOk;
   }
 
+  // [host] The parameter's own formatting and parsing; a read value is clamped to the range.
   int ValueToText(const std::string& id, double normalised, std::string& text) const override
   {
     const int index = IndexOf(id);
@@ -70,7 +74,6 @@ public:
     Plug().GetParam(index)->FormatValue(normalised, true, text, true);
     return kResultOk;
   }
-
   int TextToValue(const std::string& id, const std::string& text, double& normalised) const override
   {
     const int index = IndexOf(id);
@@ -81,13 +84,14 @@ public:
     return kResultOk;
   }
 
+  // [any] The plug-in's own state calls.
   int GetChunk(std::vector<std::uint8_t>& data) override
   {
     data = mHost.SaveState();
     return kResultOk;
   }
 
-  // The adapter's SetChunk: load, tell the editor, and succeed even for short data.
+  // [any] The adapter's SetChunk: load, tell the editor, and succeed even for short data.
   int SetChunk(const std::vector<std::uint8_t>& data) override
   {
     mHost.LoadState(data);
@@ -95,12 +99,12 @@ public:
     return kResultOk;
   }
 
+  // [host] The one chunk is known under the plug-in's unique ID.
   int ChunkIdFromIndex(int index, std::uint32_t& id) const override
   {
     id = index == 0 ? static_cast<std::uint32_t>(Plug().GetUniqueID()) : 0;
     return index == 0 ? kResultOk : kResultInvalidChunkIndex;
   }
-
   int SetChunkWithId(std::uint32_t id, const std::vector<std::uint8_t>& data) override
   {
     std::uint32_t own = 0;
@@ -108,6 +112,7 @@ public:
     return id == own ? SetChunk(data) : kResultInvalidChunkId;
   }
 
+  // [host] The plug-in's factory presets.
   int FactoryPresetCount() const override { return Plug().NPresets(); }
   std::vector<std::uint8_t> FactoryPresetChunk(int index) const override { return mHost.PresetState(index); }
 

@@ -12,6 +12,7 @@ namespace orvane::validate
 class InProcessPlugin : public PluginUnderTest
 {
 public:
+  // [host] PluginUnderTest hooks; there is nothing to describe.
   std::string Name() const override { return "in-process framework instance"; }
   PluginDescription Describe() override { return {}; }
   std::unique_ptr<PluginInstance> CreateInstance() override;
