@@ -233,7 +233,7 @@ AAX_Result AAX_CEffectParameters::GetNumberOfChanges(int32_t* changes) const
 {
   if (!changes)
     return AAX_ERROR_NULL_OBJECT;
-  *changes = mNumPlugInChanges;
+  *changes = mNumPlugInChanges.load(std::memory_order_relaxed);
   return AAX_SUCCESS;
 }
 

@@ -5,6 +5,8 @@
 #include "aax/AAX_IEffectParameters.h"
 #include "aax/AAX_LiveObjects.h"
 
+#include <atomic>
+
 class AAX_IAutomationDelegate;
 class AAX_ITransport;
 
@@ -79,7 +81,7 @@ protected:
   AAX_IController* Controller() const { return mController; }
   AAX_IAutomationDelegate* AutomationDelegate() const { return mAutomation; }
   AAX_ITransport* HostTransport() const { return mTransport; }
-  void CountPlugInChange() { ++mNumPlugInChanges; }
+  void CountPlugInChange() { mNumPlugInChanges.fetch_add(1, std::memory_order_relaxed); }
 
   AAX_CParameterManager mParameterManager;
   AAX_CPacketDispatcher mPacketDispatcher;
@@ -88,6 +90,7 @@ private:
   AAX_IController* mController = nullptr;
   AAX_IAutomationDelegate* mAutomation = nullptr;
   AAX_ITransport* mTransport = nullptr;
-  int32_t mNumPlugInChanges = 0;
+  // Bumped by host updates and by chunk loads, which a host may make on different threads.
+  std::atomic<int32_t> mNumPlugInChanges{0};
   AAX_LiveObject mLive;
 };

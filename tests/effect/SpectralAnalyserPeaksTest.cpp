@@ -119,8 +119,10 @@ TEST(SpectralAnalyserPeaks, AdjacentBandsRankedNextMergeIntoOnePeakOnEitherSide)
     EXPECT_LT(last.frequencies[0], c.high) << c.tones.size() << " tones from " << c.tones[0].first;
     // Whatever comes second is leakage far below the merged peak, not a part of it.
     if (last.count > 1)
+    {
       EXPECT_LT(last.amplitudes[1], 0.01 * last.amplitudes[0])
           << c.tones.size() << " tones from " << c.tones[0].first << ": " << last.frequencies[1];
+    }
   }
 }
 } // namespace

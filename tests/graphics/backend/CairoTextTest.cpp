@@ -61,7 +61,9 @@ TEST(CairoTypeface, TheSameFontBytesShareOneFaceAcrossOpenings)
   changed[changed.size() / 2] ^= 1; // other bytes (here in glyph data): another face
   const std::unique_ptr<CairoTypeface> other = CairoTypeface::Create(changed.data(), changed.size(), 0);
   if (other)
+  {
     EXPECT_NE(other->FontFace(), first);
+  }
 }
 
 class Text : public BackendTest
