@@ -80,8 +80,10 @@ std::vector<std::uint8_t> Win32ResourceStore::ReadFile(std::string_view path) co
 {
   if (path.empty())
     return {};
-  HANDLE file =
-      CreateFileW(ToWide(path).data(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Read sharing: a file another program has open for reading (a host, a font viewer) is
+  // still read; without it the open fails and the font or bitmap silently goes missing.
+  HANDLE file = CreateFileW(ToWide(path).data(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return {};
   std::vector<std::uint8_t> bytes;

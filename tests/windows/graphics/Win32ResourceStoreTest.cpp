@@ -79,6 +79,13 @@ TEST_F(Win32ResourceStoreTest, ModuleDirectoryEndsWithABackslash)
   std::string found;
   EXPECT_EQ(mStore.FindResourceByFileName(probe, "bin", found), kAbsolutePath) << probe;
   EXPECT_EQ(mStore.ReadResourceOrFile(probe, "bin").size(), 10u);
+  // Still read while another program has the file open for reading, as a host or a font
+  // viewer may.
+  HANDLE other =
+      CreateFileW(probeW, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(mStore.ReadResourceOrFile(probe, "bin").size(), 10u);
+  CloseHandle(other);
   DeleteFileW(probeW);
   EXPECT_EQ(mStore.FindResourceByFileName(probe, "bin", found), kNotFound);
 }
