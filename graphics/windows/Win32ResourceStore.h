@@ -20,7 +20,8 @@ public:
   void VisitNames(std::string_view type, const std::function<bool(const std::string&)>& f) const override;
   std::span<const std::uint8_t> ReadStored(std::string_view name, std::string_view type) const override;
   bool PathExists(std::string_view path) const override;
-  // [any] Opened read-only without sharing and read through a read-only file mapping.
+  // [any] Opened read-only, sharing reads with other programs, and read through a read-only
+  // file mapping.
   std::vector<std::uint8_t> ReadFile(std::string_view path) const override;
 
   void* Module() const { return mModule; }
