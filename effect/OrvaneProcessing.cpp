@@ -1,8 +1,8 @@
 // The plug-in's audio hooks: they hand each block to the resonator engine and the
 // editor feedback.
+#include "IPlug/ScopedFlushDenormals.h"
 #include "effect/Orvane.h"
 #include "effect/OrvaneFeedback.h"
-#include "effect/ScopedFlushDenormals.h"
 
 namespace orvane
 {
@@ -21,7 +21,7 @@ void Orvane::OnProcessReset()
 
 void Orvane::RenderBlock(double** inputs, double** outputs, int nFrames)
 {
-  ScopedFlushDenormals flushDenormals; // restored on every way out
+  iplug::ScopedFlushDenormals flushDenormals; // restored on every way out
   ApplyParamChanges();
 
   auto channel = [this](double** data, iplug::ERoute dir, int c) -> double*

@@ -1,6 +1,7 @@
 #include "IPlug/AAX/IPlugAAX.h"
 
 #include "IPlug/HostIdentification.h"
+#include "IPlug/ScopedFlushDenormals.h"
 
 #include "aax/AAX_CParameter.h"
 #include "aax/AAX_Guard.h"
@@ -353,6 +354,19 @@ void IPlugAAX::CopyOutputs(std::vector<std::vector<double>>& into, int nFrames)
       std::copy_n(outputs[ch], nFrames, into[static_cast<size_t>(ch)].data());
 }
 
+void IPlugAAX::StartBypassCrossfade(bool towardBypassed)
+{
+  const int length = std::max(1, static_cast<int>(std::floor(SampleRate() * kBypassCrossfadeSeconds)));
+  // A fade that is still running turns round where it is: the dry weight it has reached is
+  // where the new one starts, so the output never steps. (Its length stays the one it began
+  // with; the rate does not change while audio runs.)
+  mXFadePosition = mXFadeActive ? std::max(0, mXFadeLength - mXFadePosition) : 0;
+  if (!mXFadeActive)
+    mXFadeLength = length;
+  mXFadeActive = true;
+  mXFadeDirection = towardBypassed ? 1 : 0;
+}
+
 void IPlugAAX::MixCrossfade(int nFrames)
 {
   const double length = static_cast<double>(mXFadeLength);
@@ -456,6 +470,7 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info, const AAX_SIPlugParamValu
 {
   if (!info || !info->mNumSamples)
     return;
+  ScopedFlushDenormals flushDenormals; // over the whole call: crossfades and float conversions too
   const bool bypassRequested = mBypassParameter && mBypassParameter->GetValue();
 
   int32_t inFormat = AAX_eStemFormat_None, outFormat = AAX_eStemFormat_None;
@@ -526,10 +541,7 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info, const AAX_SIPlugParamValu
     }
     else
     {
-      mXFadeActive = true;
-      mXFadeDirection = bypassRequested ? 1 : 0;
-      mXFadePosition = 0;
-      mXFadeLength = std::max(1, static_cast<int>(std::floor(SampleRate() * kBypassCrossfadeSeconds)));
+      StartBypassCrossfade(bypassRequested);
     }
   }
 

@@ -99,6 +99,8 @@ private:
   void ResizeCrossfadeBuffers(int nFrames);
   // Copies every connected output of the processing frame into one of the crossfade sets.
   void CopyOutputs(std::vector<std::vector<double>>& into, int nFrames);
+  // Starts the bypass crossfade toward the given state, or turns a running one round.
+  void StartBypassCrossfade(bool towardBypassed);
   void MixCrossfade(int nFrames);
   double HostPeak(float* const* buffers, int nChannels, int nFrames, ERoute dir) const;
 

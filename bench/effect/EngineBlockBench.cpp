@@ -1,7 +1,7 @@
 // The engine's heaviest 64-frame block, in CPU time: on a machine shared with other work the
 // wall-clock time of one short block says more about the neighbours than about the block.
+#include "IPlug/ScopedFlushDenormals.h"
 #include "effect/OrvaneEngine.h"
-#include "effect/ScopedFlushDenormals.h"
 #include "tools/render/DemoInput.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +42,7 @@ void BM_FrameCompletingBlockCpu(benchmark::State& state)
   params.mCpuKiller = state.range(0) != 0;
   engine.ApplyParams(params);
 
-  ScopedFlushDenormals flush;
+  iplug::ScopedFlushDenormals flush;
   auto block = [&](size_t start)
   {
     bool rendered = false;

@@ -1,7 +1,7 @@
 // The voice bank at full load: six voices sounding, rendered by the engine and by VoiceBatch
 // alone, on each voice path, and the bare filter arithmetic that bounds them.
+#include "IPlug/ScopedFlushDenormals.h"
 #include "effect/OrvaneEngine.h"
-#include "effect/ScopedFlushDenormals.h"
 #include "effect/VoiceBatch.h"
 
 #include <benchmark/benchmark.h>
@@ -71,7 +71,7 @@ void BM_SixVoices(benchmark::State& state)
   double voiceBlocks = 0.0, blocks = 0.0;
   for (auto _ : state)
   {
-    ScopedFlushDenormals flush; // as RenderBlock runs it
+    iplug::ScopedFlushDenormals flush; // as RenderBlock runs it
     for (int s = 0; s < frames; s += kBlock)
     {
       bool rendered = false;
@@ -131,7 +131,7 @@ void BM_BatchedLowPass(benchmark::State& state)
     pointers[v] = &voice;
   }
   const VoiceRenderSettings settings{1, true, true};
-  ScopedFlushDenormals flush;
+  iplug::ScopedFlushDenormals flush;
   bool up = false;
   for (auto _ : state)
   {
@@ -220,7 +220,7 @@ void BM_BareLowPass(benchmark::State& state)
   constexpr int n = 4096;
   std::vector<double> inL, inR, out(n);
   SixTones(n, inL, inR);
-  ScopedFlushDenormals flush;
+  iplug::ScopedFlushDenormals flush;
   for (auto _ : state)
   {
     if (path == VoicePath::kAvx2)

@@ -11,7 +11,7 @@
 namespace iplug::test
 {
 // A small plug-in on the AAX adapter with one parameter of each kind and a plain render
-// (every output is half its input), counting the hooks the adapter calls:
+// (every output is mGain times its input, half by default), counting the hooks the adapter calls:
 //   0 "time" double 0..100 ms, default 12.5
 //   1 "mode" enum of 3 values with texts for 0 and 1 only ("soft", "hard")
 //   2 "steps" int 1..8, default 4, label "st"
@@ -50,7 +50,7 @@ public:
   {
     for (int ch = 0; ch < NChannels(kOutput); ++ch)
       for (int i = 0; i < nFrames; ++i)
-        outputs[ch][i] = ch < NChannels(kInput) ? 0.5 * inputs[ch][i] : 0.0;
+        outputs[ch][i] = ch < NChannels(kInput) ? mGain * inputs[ch][i] : 0.0;
   }
   void OnProcessReset() override { ++mResets; }
   void OnBypassedRender(double**, int) override { ++mBypassedRenders; }
@@ -73,6 +73,7 @@ public:
     return IPlugAAX::SaveState(chunk);
   }
 
+  double mGain = 0.5;
   int mResets = 0;
   int mBypassedRenders = 0;
   int mRestores = 0;

@@ -155,3 +155,73 @@ TEST(IPlugAAXRender, RenderingAllocatesNothingWithinTheBlockSize)
     EXPECT_EQ(counter.Count(), 0u) << "block " << b;
   }
 }
+
+// A render whose doubles are tiny but normal (1e-40 is far above the smallest normal double)
+// must not hand the host single-precision subnormals, on the processing path or while a
+// bypass crossfade mixes the processed signal with the dry one in either direction.
+TEST(IPlugAAXRender, NoSubnormalReachesTheHostOnAnyPath)
+{
+  struct Case
+  {
+    const char* path;
+    double bypassBefore; // MasterBypassID before the checked block
+    double bypassAt;     // and at its start
+  };
+  const Case cases[] = {
+      {"processing", 0.0, 0.0}, {"crossfade toward bypassed", 0.0, 1.0}, {"crossfade toward active", 1.0, 0.0}};
+  for (const Case& c : cases)
+  {
+    AAXTestHost host;
+    host.Plug().mGain = 1e-40;
+    auto in = MakeInput(2048);
+    auto out = in;
+    host.Params().UpdateParameterNormalizedValue("MasterBypassID", c.bypassBefore);
+    RenderAt(host, in, out, 0, 1024); // any fade from the initial state is over
+    host.Params().UpdateParameterNormalizedValue("MasterBypassID", c.bypassAt);
+    RenderAt(host, in, out, 1024, 1024);
+    for (int ch = 0; ch < 2; ++ch)
+      for (size_t i = 1024; i < 2048; ++i)
+        ASSERT_NE(std::fpclassify(out[ch][i]), FP_SUBNORMAL) << c.path << ", channel " << ch << " frame " << i;
+  }
+}
+
+// Bypass toggled again while its crossfade runs: the fade turns round where it is. With a
+// constant input of 1 and a processed signal of 0.5, the output is 0.5 + 0.5 w, w being the
+// dry weight; it may move by at most 1/N per frame, N = floor(rate * 10 ms).
+TEST(IPlugAAXRender, BypassToggledDuringItsCrossfadeTurnsRoundWithoutAStep)
+{
+  for (double rate : {44100.0, 48000.0})
+  {
+    const int n = static_cast<int>(std::floor(rate * 0.01));
+    for (int apart : {1, n / 4, n / 2, n - 1})
+    {
+      AAXTestHost host(1, rate);
+      ASSERT_TRUE(host.created);
+      const int total = 4 * n;
+      std::vector<float> in(static_cast<size_t>(total), 1.f), out(static_cast<size_t>(total), 0.f);
+      double previous = 0.0; // the dry weight before the first frame: fully processed
+      int pos = 0;
+      auto renderFrames = [&](int frames)
+      {
+        float* inputs[1] = {in.data() + pos};
+        float* outputs[1] = {out.data() + pos};
+        host.instance->Render(inputs, outputs, frames);
+        for (int i = pos; i < pos + frames; ++i)
+        {
+          const double w = 2.0 * static_cast<double>(out[static_cast<size_t>(i)]) - 1.0;
+          ASSERT_LE(std::fabs(w - previous), 1.0 / n + 1e-6)
+              << rate << " Hz, toggles " << apart << " frames apart, frame " << i;
+          previous = w;
+        }
+        pos += frames;
+      };
+      host.Params().UpdateParameterNormalizedValue("MasterBypassID", 1.0);
+      renderFrames(apart);
+      host.Params().UpdateParameterNormalizedValue("MasterBypassID", 0.0);
+      renderFrames(apart);
+      host.Params().UpdateParameterNormalizedValue("MasterBypassID", 1.0);
+      renderFrames(total - 2 * apart);
+      EXPECT_NEAR(previous, 1.0, 1e-6) << "the last fade ends fully bypassed";
+    }
+  }
+}
