@@ -153,6 +153,11 @@ void IPlugAPIBase::CloseEditorView()
   IPluginBase::CloseEditorView();
 }
 
+void IPlugAPIBase::OnStateRestored()
+{
+  mEditorRefreshPending.store(true, std::memory_order_release);
+}
+
 void IPlugAPIBase::OnTimer()
 {
   std::lock_guard lock(mEditorTickLock);
@@ -161,6 +166,8 @@ void IPlugAPIBase::OnTimer()
     ParamTuple param;
     while (mParamsForEditor.Pop(param))
       SendParamValueToEditor(param.mIdx, param.mValue, false);
+    if (mEditorRefreshPending.exchange(false, std::memory_order_acq_rel))
+      SendAllParamValuesToEditor();
     IMidiEvent midi;
     while (mMidiForEditor.Pop(midi))
       SendMidiToEditor(midi);

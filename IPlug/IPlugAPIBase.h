@@ -6,6 +6,7 @@
 #include "IPlug/PluginSetupRecord.h"
 #include "IPlug/Timer.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -81,8 +82,8 @@ public:
   bool PopSysExFromEditor(ISysEx& msg) { return mSysExFromEditor.Pop(msg); }
 
   // [ui] Every 20 ms while the timer runs: when the plug-in has an editor, delivers the
-  // queued parameter values, then MIDI, then system-exclusive messages to it; always ends with
-  // OnIdleTick.
+  // queued parameter values (every value after a state restore), then MIDI, then
+  // system-exclusive messages to it; always ends with OnIdleTick.
   void OnTimer();
   // Starts the editor timer (the host adapter does so once it exists); a running one is
   // replaced.
@@ -96,6 +97,10 @@ public:
   virtual void OnHostRecognised() {}
   // [ui] The open editor's context.
   virtual igraphics::IGraphics* GetEditorViewInterface() { return GetUI(); }
+  // [any] On the thread of the restore. The editor belongs to the UI thread, so the restored
+  // values reach it on the next editor-timer tick (which sends every parameter's value), never
+  // from here.
+  void OnStateRestored() override;
   // [ui] After every timer tick's deliveries. Default does nothing.
   virtual void OnIdleTick() {}
   // [audio] The adapter sees the host's bypass request in its render call. Default does nothing.
@@ -134,6 +139,8 @@ private:
   // Held by each editor-timer tick and by opening and closing the editor (recursive: a tick's
   // delivery may reach code that asks for the editor again on the same thread).
   std::recursive_mutex mEditorTickLock;
+  // Raised by a state restore, taken by the next editor-timer tick.
+  std::atomic<bool> mEditorRefreshPending{false};
   IPlugQueue<ParamTuple> mParamsForEditor{kParamQueueSize + 1};
   IPlugQueue<IMidiEvent> mMidiFromEditor{kMidiQueueSize + 1};
   IPlugQueue<IMidiEvent> mMidiForEditor{kMidiQueueSize + 1};
