@@ -25,6 +25,12 @@ void IGEditorDelegate::DestroyGraphics()
   mGraphics = nullptr;
 }
 
+IPlugAAXView_Interface* IGEditorDelegate::GetUIViewInterface() const
+{
+  const IGraphicsBridge* bridge = Bridge();
+  return bridge ? bridge->ViewInterface(*mGraphics) : nullptr;
+}
+
 void* IGEditorDelegate::OpenEditorView(void* parent)
 {
   if (mGraphics && !mClosing)

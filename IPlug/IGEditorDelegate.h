@@ -61,6 +61,8 @@ public:
 
   // The open editor's context, or null.
   igraphics::IGraphics* GetUI() const { return mGraphics; }
+  // [ui] The open editor's context as the host adapter's view interface, or null.
+  IPlugAAXView_Interface* GetUIViewInterface() const;
 
   int RememberedWidth() const { return mLastWidth; }
   int RememberedHeight() const { return mLastHeight; }

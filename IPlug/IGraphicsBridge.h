@@ -9,6 +9,7 @@ struct IKeyPress;
 namespace iplug
 {
 struct IMidiEvent;
+class IPlugAAXView_Interface;
 
 // What the editor delegate asks of its graphics context. The framework core does not link
 // against the graphics layer (the graphics layer links against the core), so the delegate sees
@@ -49,6 +50,9 @@ public:
   virtual void SendMidi(igraphics::IGraphics& graphics, const IMidiEvent& msg) const = 0;
   // Every value slot of every control linked to paramIdx takes the value.
   virtual void SetParamValueInControls(igraphics::IGraphics& graphics, int paramIdx, double normalizedValue) const = 0;
+  // The context as the host adapter's view interface. Default: null (the context takes no
+  // host highlights).
+  virtual IPlugAAXView_Interface* ViewInterface(igraphics::IGraphics& /*graphics*/) const { return nullptr; }
 };
 
 // [any] Installs the bridge every delegate uses; it must outlive every editor. Null removes it.

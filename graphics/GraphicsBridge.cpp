@@ -95,6 +95,11 @@ void GraphicsBridge::SetParamValueInControls(IGraphics& graphics, int paramIdx, 
                                 });
 }
 
+iplug::IPlugAAXView_Interface* GraphicsBridge::ViewInterface(IGraphics& graphics) const
+{
+  return &graphics;
+}
+
 void InstallGraphicsBridge()
 {
   static const GraphicsBridge sBridge;

@@ -28,6 +28,7 @@ public:
                             const void* data) const override;
   void SendMidi(IGraphics& graphics, const iplug::IMidiEvent& msg) const override;
   void SetParamValueInControls(IGraphics& graphics, int paramIdx, double normalizedValue) const override;
+  iplug::IPlugAAXView_Interface* ViewInterface(IGraphics& graphics) const override;
 };
 
 // [any] Hands the editor delegate the graphics layer's bridge. Call once per process before the

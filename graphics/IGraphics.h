@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IPlug/IPlugAAXView_Interface.h"
 #include "graphics/APIBitmap.h"
 #include "graphics/IBlendMode.h"
 #include "graphics/IBounds.h"
@@ -126,7 +127,7 @@ enum ETypefaceStyle : int
 //    defaults here do nothing or report that the service is unavailable.
 //
 // Everything runs on the UI thread, except the shared caches which are locked.
-class IGraphics
+class IGraphics : public iplug::IPlugAAXView_Interface
 {
 public:
   using IControlFunction = std::function<void(IControl&)>;
@@ -146,10 +147,10 @@ public:
 
   // --- life cycle of a frame and of the surface ----------------------------------------------------
   // [ui] Drops all controls and releases the shared caches.
-  virtual ~IGraphics();
-  // [ui] Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow) and flag of every
-  // control linked to the parameter and marks it dirty.
-  virtual void SetParameterHighlight(int paramIdx, bool isHighlighted, int colorIdx);
+  ~IGraphics() override;
+  // [ui] Sets the highlight colour (0 red, 1 blue, 2 green, 3 yellow; other indices keep it)
+  // and flag of every control linked to the parameter and marks it dirty.
+  void SetParameterHighlight(int paramIdx, bool isHighlighted, int colorIdx) override;
   // [ui] Records the frame time when a performance display exists.
   virtual void StartFrame();
   // [ui] backend. Default: nothing (a backend sizes its surface here).
@@ -623,6 +624,7 @@ public:
   // The menu shared by value prompts and context menus.
   IPopupMenu& PromptMenu() { return mPromptMenu; }
   // The host's view container (null when the host gave none); not owned.
+  using iplug::IPlugAAXView_Interface::SetViewContainer; // the host adapter's container
   void SetViewContainer(IHostViewContainer* container) { mViewContainer = container; }
   IHostViewContainer* ViewContainer() const { return mViewContainer; }
   int CursorKind() const { return mCursorKind; }

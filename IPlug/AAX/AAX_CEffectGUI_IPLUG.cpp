@@ -54,7 +54,7 @@ AAX_Result AAX_CEffectGUI_IPLUG::SetControlHighlightInfo(AAX_CParamID id, AAX_CB
           return static_cast<AAX_Result>(AAX_ERROR_INVALID_PARAMETER_ID);
         const int n = id ? std::atoi(id) : 0;
         if (n != 0)
-          view->SetControlHighlight(n - 1, isHighlighted != 0, color);
+          view->SetParameterHighlight(n - 1, isHighlighted != 0, static_cast<int>(color));
         return static_cast<AAX_Result>(AAX_SUCCESS);
       });
 }

@@ -704,18 +704,22 @@ void IPlugAAX::CopyTrackName(char* out, int outSize)
 
 IPlugAAXView_Interface* IPlugAAX::GetAAXViewInterface()
 {
+  if (IPlugAAXView_Interface* editor = GetUIViewInterface())
+    return editor;
   return mViewInterface.get();
 }
 
 void IPlugAAX::OnAAXEditorOpened(AAX_IViewContainer* container)
 {
-  if (!mViewInterface)
+  if (!GetAAXViewInterface()) // an editor that is no graphics context
     mViewInterface = std::make_unique<IPlugAAXView_Interface>();
-  mViewInterface->SetViewContainer(container);
+  GetAAXViewInterface()->SetViewContainer(container);
 }
 
 void IPlugAAX::OnAAXEditorClosing()
 {
+  if (IPlugAAXView_Interface* view = GetAAXViewInterface())
+    view->SetViewContainer(nullptr);
   mViewInterface.reset();
 }
 } // namespace iplug

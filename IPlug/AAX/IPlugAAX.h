@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IPlug/AAX/IPlugAAXView_Interface.h"
 #include "IPlug/AAX/IPlugAAX_Parameters.h"
+#include "IPlug/IPlugAAXView_Interface.h"
 #include "IPlug/IPlugAPIBase.h"
 #include "IPlug/IPlugProcessor.h"
 
@@ -69,7 +69,8 @@ public:
 
   // Editor (the GUI object) ------------------------------------------------------------------
 
-  // [ui] The open editor's AAX side: null while no editor is open.
+  // [ui] The open editor's AAX side (its graphics context, which takes the host's highlights):
+  // null while no editor is open.
   IPlugAAXView_Interface* GetAAXViewInterface();
   // [ui] The GUI object opened / closes the editor.
   void OnAAXEditorOpened(AAX_IViewContainer* container);
@@ -126,6 +127,7 @@ private:
   std::vector<std::vector<double>> mProcessed;
   std::vector<std::vector<double>> mDry;
 
+  // The view interface of an open editor that is no graphics context.
   std::unique_ptr<IPlugAAXView_Interface> mViewInterface;
 };
 } // namespace iplug
