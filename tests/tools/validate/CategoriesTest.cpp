@@ -59,6 +59,8 @@ TEST(ValidateCategories, EachFaultFailsItsCategory)
       {kAllocatesInRender, "parameters", "heap allocations on the render thread"},
       {kLeavesLastSampleUnwritten, "processing", "NaN (sample not written"},
       {kEmitsSubnormals, "processing", "subnormal"},
+      // a failure under automation names the seed and what the other thread changed before it
+      {kEmitsSubnormals, "random", "(case seed "},
       {kNeverFallsSilent, "processing", "after the input fell silent"},
       {kTrustsInput, "processing", "NaN, infinite and huge input samples -- "},
       {kFadeOneFrameLong, "bypass", "toward bypass, frame"},
