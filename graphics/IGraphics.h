@@ -624,7 +624,7 @@ public:
   // The menu shared by value prompts and context menus.
   IPopupMenu& PromptMenu() { return mPromptMenu; }
   // The host's view container (null when the host gave none); not owned.
-  using iplug::IPlugAAXView_Interface::SetViewContainer; // the host adapter's container
+  // (Hides the host adapter's SetViewContainer, which the adapter reaches through its base.)
   void SetViewContainer(IHostViewContainer* container) { mViewContainer = container; }
   IHostViewContainer* ViewContainer() const { return mViewContainer; }
   int CursorKind() const { return mCursorKind; }
