@@ -113,19 +113,22 @@ APIBitmap* IGraphics::RescaleImage(const APIBitmap& bitmap, const char* name, in
 
   const IBounds r(0.f, 0.f, static_cast<float>(bitmap.Width()) / bitmap.Scale(),
                   static_cast<float>(bitmap.Height()) / bitmap.Scale());
-  ILayerPtr layer;
-  if (StartLayer(r, true))
+  const bool started = StartLayer(r, true);
+  if (started)
   {
     // The blit only reads the bitmap; the frame record does not own it.
     BlitImage(IFramedBitmap(const_cast<APIBitmap*>(&bitmap), 1, false), r, 0.f, 0.f, nullptr);
-    layer = EndLayer();
   }
 
+  // Back to the window's scales before the layer ends: ending it puts back the clip and the
+  // transform of whatever was being drawn (a load during painting keeps drawing where it was),
+  // and those are in the window's pixels, not the target scale's.
   mScreenScale = savedScreenScale;
   mDrawScale = savedDrawScale;
   mTransform = savedTransform;
-  // The layer left the backend at identity; a load during painting keeps drawing where it was.
-  ShapeSetTransform(mTransform);
+  ILayerPtr layer = started ? EndLayer() : nullptr;
+  if (!started)
+    ShapeSetTransform(mTransform);
   if (!layer || !layer->GetAPIBitmap())
     return nullptr;
   return CacheImage(layer->TakeAPIBitmap(), name);
