@@ -3,7 +3,10 @@
 #include "graphics/IGraphics.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace igraphics
 {
@@ -154,12 +157,25 @@ std::vector<std::uint8_t> IGraphics::ReadResourceOrFile(const char* fileNameOrRe
   return ResourceStore().ReadResourceOrFile(fileNameOrResource, type);
 }
 
-PlatformFontPtr IGraphics::LoadPlatformFont(const char* /*fontID*/, const char* fileNameOrResource)
+PlatformFontPtr IGraphics::LoadPlatformFont(const char* fontID, const char* fileNameOrResource)
 {
-  std::vector<std::uint8_t> bytes = ReadResourceOrFile(fileNameOrResource, "ttf");
-  if (bytes.empty())
+  if (!fontID)
     return nullptr;
-  return std::make_unique<MemoryFont>(std::move(bytes));
+  // The bytes of every font file that held a font, by font id, for the life of the process: a
+  // later editor makes its typeface from them without reading the file again (which may have
+  // gone since), as the typeface caches are emptied whenever the last editor closes.
+  static std::mutex sMutex;
+  static std::map<std::string, std::vector<std::uint8_t>, std::less<>> sKept;
+  std::lock_guard lock(sMutex);
+  auto kept = sKept.find(std::string_view(fontID));
+  if (kept == sKept.end())
+  {
+    std::vector<std::uint8_t> bytes = ReadResourceOrFile(fileNameOrResource, "ttf");
+    if (bytes.empty() || !FontFileInfo(bytes, 0).IsValid())
+      return nullptr;
+    kept = sKept.emplace(fontID, std::move(bytes)).first;
+  }
+  return std::make_unique<MemoryFont>(kept->second);
 }
 
 bool IGraphics::LoadTypeface(const char* fontID, const char* fileNameOrResource)
