@@ -53,14 +53,21 @@ int ParseChannelLayouts(const char* text, std::vector<ChannelLayout>& layouts, i
   if (!text)
     return 0;
 
+  bool emptyEntry = false;
   std::string_view rest(text);
   while (!rest.empty())
   {
     const std::size_t space = rest.find(' ');
     const std::string_view entry = rest.substr(0, space);
     rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    // A space that ends the string also separates an empty entry from it.
+    if (space != std::string_view::npos && rest.empty())
+      emptyEntry = true;
     if (entry.empty())
-      continue; // repeated spaces
+    {
+      emptyEntry = true;
+      continue;
+    }
 
     const std::size_t dash = entry.find('-');
     ChannelLayout layout;
@@ -74,6 +81,6 @@ int ParseChannelLayouts(const char* text, std::vector<ChannelLayout>& layouts, i
     totalNOutBuses = std::max(totalNOutBuses, layout.NBuses(kOutput));
     layouts.push_back(std::move(layout));
   }
-  return static_cast<int>(layouts.size());
+  return emptyEntry ? -1 : static_cast<int>(layouts.size());
 }
 } // namespace iplug

@@ -36,10 +36,13 @@ struct ChannelLayout
   int TotalChannels(ERoute dir) const;
 };
 
-// Parses a channel I/O string: entries separated by spaces, each "inputs-outputs", each
-// side a "."-separated list of bus channel counts ("*" for any count). A count of 0 (or
+// Parses a channel I/O string: entries separated by single spaces, each "inputs-outputs",
+// each side a "."-separated list of bus channel counts ("*" for any count). A count of 0 (or
 // unreadable text) stands for no bus. Replaces the contents of layouts. The four totals
-// are maxima over the entries (not sums), never below 0. Returns the number of entries.
+// are maxima over the entries (not sums), never below 0. Returns the number of entries, or
+// -1 when the string has an empty entry (a leading, trailing or repeated space): a set-up
+// fault that the host description refuses. The well-formed entries are parsed all the same,
+// so a processor made from such a string still has its channels.
 int ParseChannelLayouts(const char* text, std::vector<ChannelLayout>& layouts, int& totalNInChans, int& totalNOutChans,
                         int& totalNInBuses, int& totalNOutBuses);
 } // namespace iplug

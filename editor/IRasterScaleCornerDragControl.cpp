@@ -110,7 +110,8 @@ float IRasterScaleCornerDragControl::NearestStep(float zoom) const
 
 void IRasterScaleCornerDragControl::OnPointerUp(float /*x*/, float /*y*/, const IMouseKeys& mod)
 {
-  if (mod.S || !mGraphics)
+  // A right press started no drag, so its release has nothing to snap.
+  if (mod.R || mod.S || !mGraphics)
     return;
   const float zoom = mGraphics->ZoomFactor();
   if (std::fabs(zoom - mStartZoom) <= kZoomEpsilon)
@@ -120,9 +121,9 @@ void IRasterScaleCornerDragControl::OnPointerUp(float /*x*/, float /*y*/, const 
     mGraphics->SetPendingSnapScale(step);
 }
 
-void IRasterScaleCornerDragControl::OnDoubleClick(float /*x*/, float /*y*/, const IMouseKeys& /*mod*/)
+void IRasterScaleCornerDragControl::OnDoubleClick(float /*x*/, float /*y*/, const IMouseKeys& mod)
 {
-  if (!mGraphics)
+  if (mod.R || !mGraphics)
     return;
   mGraphics->SetResizingInProgress(true);
   mGraphics->SetShiftDuringResize(false);

@@ -35,9 +35,9 @@ public:
   void OnHoverEnd() override;
   // [ui] Starts the context's drag resize (not for the right button).
   void OnPointerDown(float x, float y, const IMouseKeys& mod) override;
-  // [ui] Snaps a changed zoom to the nearest step unless Shift is held.
+  // [ui] Snaps a changed zoom to the nearest step unless Shift is held (not for the right button).
   void OnPointerUp(float x, float y, const IMouseKeys& mod) override;
-  // [ui] Back to zoom 1.
+  // [ui] Back to zoom 1 (not for the right button).
   void OnDoubleClick(float x, float y, const IMouseKeys& mod) override;
   // [ui] The handle's lower-right triangle, and the read-out while a drag would snap.
   void Paint(IGraphics& g) override;

@@ -1,6 +1,7 @@
 #include "graphics/IGraphics.h"
 
 #include "IPlug/IGEditorDelegate.h"
+#include "graphics/GraphicsBridge.h"
 #include "graphics/IBitmapControl.h"
 #include "graphics/IControl.h"
 
@@ -27,6 +28,9 @@ SharedCache<ISVG>& IGraphics::SVGCache()
 IGraphics::IGraphics(iplug::IGEditorDelegate& dlg, int w, int h, int fps, float scale)
     : mDelegate(&dlg), mWidth(w), mHeight(h), mFPS(fps), mDrawScale(scale)
 {
+  // The delegate reaches (and destroys) a context only through the bridge; a context made
+  // before anything installed it would otherwise be dropped alive.
+  InstallGraphicsBridge();
   // Lock order: bitmap cache, then vector cache.
   std::lock_guard bitmapLock(BitmapCache().Mutex());
   std::lock_guard svgLock(SVGCache().Mutex());

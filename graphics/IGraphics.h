@@ -349,7 +349,9 @@ public:
   virtual bool SetFilePathInClipboard(const char* /*path*/) { return false; }
   virtual bool InitiateExternalFileDragDrop(const char* /*path*/, const IBounds& /*iconBounds*/) { return false; }
   // [ui] Platform fonts. Default for a file or resource: the bytes from ReadResourceOrFile(name, "ttf")
-  // as a MemoryFont (null when absent). Installed fonts by family: null (none known).
+  // as a MemoryFont (null when absent or not a font), read once per font id and kept for the
+  // process, so a known id loads even if its file has gone. Installed fonts by family: null (none
+  // known).
   virtual PlatformFontPtr LoadPlatformFont(const char* fontID, const char* fileNameOrResource);
   virtual PlatformFontPtr LoadPlatformFont(const char* /*fontID*/, const char* /*familyName*/, int /*style*/)
   {

@@ -49,9 +49,10 @@ void IGraphics::ShapeRect(const IBounds& bounds)
 
 void IGraphics::ShapeRoundRect(const IBounds& bounds, float ctl, float ctr, float cbr, float cbl)
 {
-  // Radii beyond half the shorter side would make the corners overlap.
+  // Radii beyond half the shorter side would make the corners overlap; one that is not a
+  // number (which std::clamp passes through) gives a square corner.
   const float maxR = std::max(0.f, std::min(bounds.W(), bounds.H()) / 2.f);
-  auto fit = [maxR](float r) { return std::clamp(r, 0.f, maxR); };
+  auto fit = [maxR](float r) { return std::isnan(r) ? 0.f : std::clamp(r, 0.f, maxR); };
   ctl = fit(ctl);
   ctr = fit(ctr);
   cbr = fit(cbr);

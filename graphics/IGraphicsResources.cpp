@@ -3,7 +3,10 @@
 #include "graphics/IGraphics.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace igraphics
 {
@@ -113,19 +116,22 @@ APIBitmap* IGraphics::RescaleImage(const APIBitmap& bitmap, const char* name, in
 
   const IBounds r(0.f, 0.f, static_cast<float>(bitmap.Width()) / bitmap.Scale(),
                   static_cast<float>(bitmap.Height()) / bitmap.Scale());
-  ILayerPtr layer;
-  if (StartLayer(r, true))
+  const bool started = StartLayer(r, true);
+  if (started)
   {
     // The blit only reads the bitmap; the frame record does not own it.
     BlitImage(IFramedBitmap(const_cast<APIBitmap*>(&bitmap), 1, false), r, 0.f, 0.f, nullptr);
-    layer = EndLayer();
   }
 
+  // Back to the window's scales before the layer ends: ending it puts back the clip and the
+  // transform of whatever was being drawn (a load during painting keeps drawing where it was),
+  // and those are in the window's pixels, not the target scale's.
   mScreenScale = savedScreenScale;
   mDrawScale = savedDrawScale;
   mTransform = savedTransform;
-  // The layer left the backend at identity; a load during painting keeps drawing where it was.
-  ShapeSetTransform(mTransform);
+  ILayerPtr layer = started ? EndLayer() : nullptr;
+  if (!started)
+    ShapeSetTransform(mTransform);
   if (!layer || !layer->GetAPIBitmap())
     return nullptr;
   return CacheImage(layer->TakeAPIBitmap(), name);
@@ -151,12 +157,25 @@ std::vector<std::uint8_t> IGraphics::ReadResourceOrFile(const char* fileNameOrRe
   return ResourceStore().ReadResourceOrFile(fileNameOrResource, type);
 }
 
-PlatformFontPtr IGraphics::LoadPlatformFont(const char* /*fontID*/, const char* fileNameOrResource)
+PlatformFontPtr IGraphics::LoadPlatformFont(const char* fontID, const char* fileNameOrResource)
 {
-  std::vector<std::uint8_t> bytes = ReadResourceOrFile(fileNameOrResource, "ttf");
-  if (bytes.empty())
+  if (!fontID)
     return nullptr;
-  return std::make_unique<MemoryFont>(std::move(bytes));
+  // The bytes of every font file that held a font, by font id, for the life of the process: a
+  // later editor makes its typeface from them without reading the file again (which may have
+  // gone since), as the typeface caches are emptied whenever the last editor closes.
+  static std::mutex sMutex;
+  static std::map<std::string, std::vector<std::uint8_t>, std::less<>> sKept;
+  std::lock_guard lock(sMutex);
+  auto kept = sKept.find(std::string_view(fontID));
+  if (kept == sKept.end())
+  {
+    std::vector<std::uint8_t> bytes = ReadResourceOrFile(fileNameOrResource, "ttf");
+    if (bytes.empty() || !FontFileInfo(bytes, 0).IsValid())
+      return nullptr;
+    kept = sKept.emplace(fontID, std::move(bytes)).first;
+  }
+  return std::make_unique<MemoryFont>(kept->second);
 }
 
 bool IGraphics::LoadTypeface(const char* fontID, const char* fileNameOrResource)

@@ -246,21 +246,33 @@ AAX_Result HostInstance::PostPacket(AAX_CFieldIndex field, const void* data, uin
   return AAX_SUCCESS;
 }
 
+void HostInstance::RecordAutomation(const char* kind, AAX_CParamID id, double value)
+{
+  std::lock_guard lock(mAutomationLock);
+  mAutomation.push_back({kind, id ? id : "", value});
+}
+
+std::vector<HostAutomationEvent> HostInstance::AutomationEvents() const
+{
+  std::lock_guard lock(mAutomationLock);
+  return mAutomation;
+}
+
 AAX_Result HostInstance::TouchParameter(AAX_CParamID id)
 {
-  mAutomation.push_back({"touch", id ? id : "", 0.0});
+  RecordAutomation("touch", id, 0.0);
   return AAX_SUCCESS;
 }
 
 AAX_Result HostInstance::ReleaseParameter(AAX_CParamID id)
 {
-  mAutomation.push_back({"release", id ? id : "", 0.0});
+  RecordAutomation("release", id, 0.0);
   return AAX_SUCCESS;
 }
 
 AAX_Result HostInstance::PostCurrentValue(AAX_CParamID id, double normalizedValue)
 {
-  mAutomation.push_back({"value", id ? id : "", normalizedValue});
+  RecordAutomation("value", id, normalizedValue);
   return AAX_SUCCESS;
 }
 } // namespace orvane::aaxhost

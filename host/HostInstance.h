@@ -8,6 +8,7 @@
 #include "aax/AAX_ITransport.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -108,12 +109,14 @@ public:
   // [ui] AAX_IController: the parameters object.
   AAX_IEffectParameters* GetEffectParameters() override { return mParameters; }
 
-  // [any] AAX_IAutomationDelegate: each call is recorded as an event.
+  // [any] AAX_IAutomationDelegate: each call is recorded as an event, under a lock (the plug-in
+  // calls these from the editor's and the host's threads, never from its render call).
   AAX_Result TouchParameter(AAX_CParamID id) override;
   AAX_Result ReleaseParameter(AAX_CParamID id) override;
   AAX_Result PostCurrentValue(AAX_CParamID id, double normalizedValue) override;
 
-  const std::vector<HostAutomationEvent>& AutomationEvents() const { return mAutomation; }
+  // A copy of the events so far; safe while the plug-in is still reporting.
+  std::vector<HostAutomationEvent> AutomationEvents() const;
   int32_t Latency() const { return mLatency; }
 
 private:
@@ -127,6 +130,8 @@ private:
   HostTransport mTransport;
   HostMIDINode mTransportNode{&mTransport};
   std::vector<std::unique_ptr<HostMIDINode>> mMIDINodes;
+  void RecordAutomation(const char* kind, AAX_CParamID id, double value);
+  mutable std::mutex mAutomationLock;
   std::vector<HostAutomationEvent> mAutomation;
 
   // The context: one pointer per field index, and the storage the pointers lead to.

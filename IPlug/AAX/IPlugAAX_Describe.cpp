@@ -188,6 +188,10 @@ AAX_Result DescribeAAXPlugin(AAX_ICollection* collection, const PluginSetupRecor
 {
   if (!collection)
     return AAX_ERROR_NULL_OBJECT;
+  std::vector<ChannelLayout> layouts;
+  int totalIn = 0, totalOut = 0, busesIn = 0, busesOut = 0;
+  if (ParseChannelLayouts(config.mChannelIOStr, layouts, totalIn, totalOut, busesIn, busesOut) < 0)
+    return AAX_ERROR_INVALID_ARGUMENT; // the layouts on offer would not be the ones meant
   AAX_IEffectDescriptor* effect = collection->NewDescriptor();
   if (!effect)
     return AAX_ERROR_NULL_OBJECT;
@@ -204,9 +208,6 @@ AAX_Result DescribeAAXPlugin(AAX_ICollection* collection, const PluginSetupRecor
   }
   err |= effect->AddCategory(AAX_ePlugInCategory_Harmonic);
 
-  std::vector<ChannelLayout> layouts;
-  int totalIn = 0, totalOut = 0, busesIn = 0, busesOut = 0;
-  ParseChannelLayouts(config.mChannelIOStr, layouts, totalIn, totalOut, busesIn, busesOut);
   bool multiInputBus = false;
   for (const ChannelLayout& layout : layouts)
     multiInputBus = multiInputBus || layout.NBuses(kInput) > 1;

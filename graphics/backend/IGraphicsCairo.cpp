@@ -356,6 +356,12 @@ void IGraphicsCairo::BlitImage(const IFramedBitmap& bitmap, const IBounds& dest,
   cairo_translate(cr, dest.L, dest.T);
   cairo_scale(cr, 1.0 / s, 1.0 / s);
   cairo_translate(cr, -srcX * s, -srcY * s);
+  // The image's own rectangle as well: a paint is unbounded, and the kinds that change the
+  // destination where the source is empty (source-in, source-out, destination-in and -atop)
+  // would otherwise clear what lies beyond the image.
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0.0, 0.0, b->Width(), b->Height());
+  cairo_clip(cr);
   cairo_set_source_surface(cr, b->Surface(), 0.0, 0.0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr, CairoOperator(blend));

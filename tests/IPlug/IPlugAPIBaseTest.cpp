@@ -147,6 +147,61 @@ TEST(EditorTimer, DeliversAtMost512HostUpdatesPerTickAndTheParameterKeepsTheLate
   EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"idle"}) << "dropped updates must not arrive later";
 }
 
+// The pushes of every value: InformHostOfAllParams to the host, the default OnEditorOpened and
+// OnStateRestored to the editor; each parameter in index order with its normalised value.
+TEST(IPlugAPIBase, PushesEveryParameterInIndexOrder)
+{
+  struct Case
+  {
+    const char* mWhat;
+    void (*mPush)(TestPlugin&);
+    std::string mKind;
+  };
+  const Case cases[] = {
+      {"InformHostOfAllParams", [](TestPlugin& p) { p.InformHostOfAllParams(); }, "host"},
+      {"OnEditorOpened", [](TestPlugin& p) { p.OnEditorOpened(); }, "send"},
+      {"OnStateRestored", [](TestPlugin& p) { p.OnStateRestored(); }, "send"},
+  };
+  for (const Case& c : cases)
+  {
+    TestPlugin plugin;
+    plugin.GetParam(0)->AssignValue(-24.0);
+    plugin.GetParam(1)->AssignValue(2.0);
+    plugin.GetParam(2)->AssignValue(0.0);
+    c.mPush(plugin);
+    EXPECT_EQ(plugin.mEvents, (std::vector<std::string>{c.mKind + " 0 0.6", c.mKind + " 1 0.333333", c.mKind + " 2 0"}))
+        << c.mWhat;
+  }
+}
+
+// Values queued for the editor in the parameter's own units arrive as those values, clamped
+// into the range; normalised ones are converted on the way in. Unknown parameters are dropped.
+TEST(EditorTimer, QueuedValuesArriveInTheParametersUnitsOrNormalised)
+{
+  struct Case
+  {
+    int mParam;
+    double mValue;
+    bool mNormalised;
+    const char* mSent; // null: nothing arrives
+  };
+  const Case cases[] = {
+      {0, -24.0, false, "send 0 0.6"}, {0, 0.6, true, "send 0 0.6"},       {0, -100.0, false, "send 0 0"},
+      {0, 7.0, false, "send 0 1"},     {1, 3.0, false, "send 1 0.666667"}, {2, 0.0, false, "send 2 0"},
+      {7, 1.0, false, nullptr},        {-1, 0.5, true, nullptr},
+  };
+  for (const Case& c : cases)
+  {
+    TestPlugin plugin;
+    plugin.QueueParamValueForEditor(c.mParam, c.mValue, c.mNormalised);
+    plugin.OnTimer();
+    std::vector<std::string> expected{"idle"};
+    if (c.mSent)
+      expected.insert(expected.begin(), c.mSent);
+    EXPECT_EQ(plugin.mEvents, expected) << c.mParam << " " << c.mValue << (c.mNormalised ? " normalised" : "");
+  }
+}
+
 TEST(EditorTimer, WithoutAnEditorOnlyTheIdleTickRuns)
 {
   PluginSetupRecord config = TestPlugin::Config();

@@ -99,7 +99,6 @@ TEST(ChannelLayout, ParseChannelLayouts)
       {"2-1.1.1", 1, "2-1.1.1", 2, 3, 1, 3},
       {"1-1 1.1-2 2-2", 3, "1-1 1.1-2 2-2", 2, 2, 2, 1}, // maxima over entries, not sums
       {"x-2", 1, "-2", 0, 2, 0, 1},                      // unreadable counts are 0
-      {"2-2  1-1", 2, "2-2 1-1", 2, 2, 1, 1},            // a repeated space adds no entry
       {"2", 1, "2-", 2, 0, 1, 0},                        // no output part
       {"", 0, "", 0, 0, 0, 0},
   };
@@ -114,6 +113,18 @@ TEST(ChannelLayout, ParseChannelLayouts)
     EXPECT_EQ(outChans, c.outChans);
     EXPECT_EQ(inBuses, c.inBuses);
     EXPECT_EQ(outBuses, c.outBuses);
+  }
+
+  // An empty entry (a leading, trailing or repeated space) makes the whole string an error: -1,
+  // with the well-formed entries still parsed so that a processor made from it stays usable.
+  for (const char* text : {"1-1  2-2", "1-1 2-2 ", " 1-1 2-2", " "})
+  {
+    SCOPED_TRACE(std::string("\"") + text + "\"");
+    std::vector<ChannelLayout> layouts;
+    int inChans = -1, outChans = -1, inBuses = -1, outBuses = -1;
+    EXPECT_EQ(ParseChannelLayouts(text, layouts, inChans, outChans, inBuses, outBuses), -1);
+    EXPECT_EQ(DescribeAll(layouts), text[1] ? "1-1 2-2" : "");
+    EXPECT_EQ(inChans, text[1] ? 2 : 0);
   }
 
   std::vector<ChannelLayout> layouts;

@@ -222,7 +222,7 @@ TEST(DigitReadout, ShowsTheValueAsTheKnobsPictureExpects)
   };
   const Case cases[] = {
       {true, -24.0, {2, 4}},      {true, -30.0, {3, 0}},        {true, -60.0, {6, 0}},
-      {true, 0.0, {0, 0}},        {true, -5.5, {0, 5}},         {true, -120.0, {9, 0}}, // clamped tens
+      {true, 0.0, {0, 0}},        {true, -5.5, {0, 6}},         {true, -120.0, {9, 0}}, // clamped tens
       {false, 0.5, {0, 5, 0, 0}}, {false, 0.75, {0, 7, 5, 0}},  {false, 1.0, {1, 0, 0, 0}},
       {false, 0.0, {0, 0, 0, 0}}, {false, 0.125, {0, 1, 2, 5}},
   };

@@ -176,6 +176,44 @@ TEST_F(CornerHandle, SnapsToTheNearestStepUnlessShiftIsHeld)
   EXPECT_FALSE(mGraphics.ResizingInProgress());
 }
 
+// After a Shift-kept zoom of 1.37, the right button neither snaps nor resets it, whether it
+// clicks or double-clicks; the left button still does both.
+TEST_F(CornerHandle, TheRightButtonNeitherSnapsNorResetsTheZoom)
+{
+  auto press = [this](bool right)
+  {
+    IMouseState p = At(645.f, 245.f);
+    p.ms.L = !right;
+    p.ms.R = right;
+    return p;
+  };
+  struct Case
+  {
+    const char* mWhat;
+    bool mRight;
+    bool mDouble;
+    float mZoom;
+  };
+  for (const Case& c : {Case{"right click", true, false, 1.37f}, Case{"right double click", true, true, 1.37f},
+                        Case{"left click", false, false, 1.37f}, Case{"left double click", false, true, 1.f}})
+  {
+    mGraphics.ResizeEditor(650, 250, 1.f);
+    DragTo(1.37f, true);
+    ASSERT_NEAR(mGraphics.ZoomFactor(), 1.37f, 1e-4);
+    const IMouseState p = press(c.mRight);
+    mGraphics.OnPointerDown({p});
+    mGraphics.OnPointerUp({p});
+    if (c.mDouble)
+    {
+      mGraphics.OnDoubleClick(p.x, p.y, p.ms);
+      mGraphics.OnPointerUp({p});
+    }
+    EXPECT_NEAR(mGraphics.ZoomFactor(), c.mZoom, 1e-4) << c.mWhat;
+    EXPECT_EQ(mGraphics.PendingSnapScale(), 0.f) << c.mWhat;
+    EXPECT_FALSE(mGraphics.ResizingInProgress()) << c.mWhat;
+  }
+}
+
 TEST_F(CornerHandle, ShowsTheStepItWouldSnapToWhileDragging)
 {
   mGraphics.OnPointerDown({At(640.f, 240.f)});

@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace orvane
 {
@@ -156,6 +160,72 @@ TEST_F(Layout, EveryParameterControlIsReachableOverItsWholeFrameAndTheHandleStay
   }
   // The version label, lamps, bar and keyboard do not take the pointer away from the background.
   EXPECT_EQ(mGraphics->ControlUnderPointer(540.f, 100.f, false, false, 0), mGraphics->ControlAt(0));
+}
+
+// Every value a read-out can be given shows as its own digits, reached the way host values
+// reach the editor: the 1001 values of the 0.001 grid on a normalised read-out, the threshold's
+// 601 steps of 0.1 dB on the absolute one (to the nearest whole dB, a half rounding away from
+// zero), and the factory presets whose last digit used to come out one low.
+TEST_F(Layout, ReadOutsShowEveryValueAsItsOwnDigits)
+{
+  struct Row
+  {
+    std::string mWhat;
+    int mParam;
+    double mValue; // in the parameter's own units; NaN: the preset's stored value
+    std::vector<int> mDigits;
+  };
+  const double kPreset = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Row> rows = {
+      {"Drum Break", kAttack, kPreset, {0, 0, 1, 2}},
+      {"Drum Break", kThreshold, kPreset, {5, 7}},
+      {"Gritty Chords Velocity", kRelease, kPreset, {0, 7, 0, 2}},
+      {"threshold -43", kThreshold, -43.0, {4, 3}},
+  };
+  for (int k = 0; k <= 1000; ++k)
+    rows.push_back({"grid", kFxLevel, k / 1000.0, {k / 1000, k / 100 % 10, k / 10 % 10, k % 10}});
+  for (int k = 0; k <= 600; ++k)
+  {
+    const int wholeDB = (k + 5) / 10;
+    rows.push_back({"threshold step", kThreshold, -k / 10.0, {wholeDB / 10, wholeDB % 10}});
+  }
+
+  auto readoutOf = [&](int param) -> std::vector<int>
+  {
+    for (int i = 0; i < mGraphics->NControls(); ++i)
+      if (auto* knob = dynamic_cast<OrvaneResKnobControl*>(mGraphics->ControlAt(i));
+          knob && knob->ParamOfSlot(0) == param)
+      {
+        const auto d = knob->Readout();
+        return std::vector<int>(d.mDigit.begin(), d.mDigit.begin() + d.mCount);
+      }
+    return {};
+  };
+  int wrong = 0;
+  for (const Row& row : rows)
+  {
+    if (std::isnan(row.mValue))
+    {
+      int preset = 0;
+      while (preset < mPlugin.NPresets() && row.mWhat != mPlugin.GetPresetName(preset))
+        ++preset;
+      ASSERT_LT(preset, mPlugin.NPresets()) << row.mWhat;
+      mPlugin.LoadState(mPlugin.GetPreset(preset)->mChunk, 0);
+      mPlugin.OnStateRestored();
+    }
+    else
+    {
+      mPlugin.GetParam(row.mParam)->AssignValue(row.mValue);
+      mPlugin.QueueParamValueForEditor(row.mParam, mPlugin.GetParam(row.mParam)->CurrentValue(), false);
+    }
+    mPlugin.OnTimer();
+    const std::vector<int> shown = readoutOf(row.mParam);
+    if (shown != row.mDigits && ++wrong <= 10)
+      ADD_FAILURE() << row.mWhat << " " << mPlugin.GetParam(row.mParam)->Name() << " "
+                    << mPlugin.GetParam(row.mParam)->CurrentValue() << " shows " << ::testing::PrintToString(shown)
+                    << ", not " << ::testing::PrintToString(row.mDigits);
+  }
+  EXPECT_EQ(wrong, 0) << "of " << rows.size() << " values";
 }
 
 } // namespace

@@ -95,5 +95,19 @@ TEST_F(GraphicsBridgeTest, ClosingRemembersTheSizeAndTheNextEditorGetsIt)
   EXPECT_EQ(mGraphics->ZoomFactor(), 2.f);
 }
 
+// Every context brings the bridge with it, so one made while none is installed is used and
+// destroyed like any other instead of being dropped alive.
+TEST_F(GraphicsBridgeTest, AContextMadeWithoutAnInstalledBridgeIsUsedAndDestroyed)
+{
+  const int retained = IGraphics::BitmapCache().RetainCount();
+  iplug::SetGraphicsBridge(nullptr);
+  mDelegate.OpenEditorView(nullptr);
+  ASSERT_NE(mGraphics, nullptr);
+  EXPECT_EQ(mDelegate.GetUI(), mGraphics);
+  EXPECT_EQ(IGraphics::BitmapCache().RetainCount(), retained + 1);
+  mDelegate.CloseEditorView();
+  EXPECT_EQ(IGraphics::BitmapCache().RetainCount(), retained) << "the context is still alive";
+}
+
 } // namespace
 } // namespace orvane::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace orvane::test
 {
@@ -361,6 +362,11 @@ TEST_F(IGraphicsTest, ShapePrimitivesBuildTheirPaths)
       {"zero radius",
        [](IGraphics& g) {
          g.PaintRoundRect(kColorWhite, {0, 0, 2, 2}, 0);
+       },
+       {"Reset", "MoveTo 0,0", "LineTo 2,0", "LineTo 2,2", "LineTo 0,2", "Close", "Fill 255,255,255,255 w1"}},
+      {"radius that is not a number",
+       [](IGraphics& g) {
+         g.PaintRoundRect(kColorWhite, {0, 0, 2, 2}, std::numeric_limits<float>::quiet_NaN());
        },
        {"Reset", "MoveTo 0,0", "LineTo 2,0", "LineTo 2,2", "LineTo 0,2", "Close", "Fill 255,255,255,255 w1"}},
       {"circle",

@@ -1,5 +1,6 @@
 #include "GraphicsTestResources.h"
 #include "RecordingGraphics.h"
+#include "TestFontBytes.h"
 #include "graphics/EmbeddedResourceStore.h"
 #include "graphics/IVectorStyle.h"
 #include "graphics/SharedCache.h"
@@ -70,6 +71,7 @@ class MapStore : public IResourceStore
 {
 public:
   std::map<std::pair<std::string, std::string>, std::vector<std::uint8_t>> mItems;
+  mutable int mReads = 0;
   void VisitNames(std::string_view type, const std::function<bool(const std::string&)>& f) const override
   {
     for (const auto& [key, bytes] : mItems)
@@ -78,6 +80,7 @@ public:
   }
   std::span<const std::uint8_t> ReadStored(std::string_view name, std::string_view type) const override
   {
+    ++mReads;
     const auto it = mItems.find({std::string(type), std::string(name)});
     return it == mItems.end() ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(it->second);
   }
@@ -320,6 +323,33 @@ TEST_F(BitmapLoadTest, TypefacesComeFromTheStore)
   EXPECT_EQ(g.mLog.back(), "LoadAPIFont Test-Regular Orvane Test");
   EXPECT_FALSE(g.LoadTypeface("Missing", "missing.ttf"));
   EXPECT_FALSE(g.LoadTypeface("Installed", "Arial", kStyleNormal)) << "no installed fonts by default";
+}
+
+// A font is read once per process: later editors (also after every editor closed) make it
+// from the kept bytes, so a font whose file has gone since still loads under its known id.
+TEST_F(BitmapLoadTest, ATypefaceIsReadOnceAndStaysLoadableUnderItsId)
+{
+  MapStore store;
+  store.mItems[{"TTF", "\"KEPT-REGULAR.TTF\""}] = BuildSfnt(TestFontLayout{});
+  {
+    RecordingGraphics first(mDelegate);
+    first.SetResourceStore(&store);
+    ASSERT_TRUE(first.LoadTypeface("Kept-Regular", "Kept-Regular.ttf"));
+    EXPECT_EQ(first.mLog.back(), "LoadAPIFont Kept-Regular Orvane Test");
+  }
+  const int reads = store.mReads;
+  store.mItems.clear();
+  for (int editor = 0; editor < 2; ++editor)
+  {
+    RecordingGraphics later(mDelegate);
+    later.SetResourceStore(&store);
+    ASSERT_TRUE(later.LoadTypeface("Kept-Regular", "Kept-Regular.ttf")) << editor;
+    EXPECT_EQ(later.mLog.back(), "LoadAPIFont Kept-Regular Orvane Test");
+  }
+  EXPECT_EQ(store.mReads, reads);
+  RecordingGraphics other(mDelegate);
+  other.SetResourceStore(&store);
+  EXPECT_FALSE(other.LoadTypeface("Never-Loaded", "Kept-Regular.ttf"));
 }
 
 TEST(DefaultStylesTest, TextStylesAndColourSet)

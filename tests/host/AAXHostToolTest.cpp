@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace orvane::aaxhost;
 using orvane::aaxhost::test::RunTool;
@@ -486,6 +489,47 @@ TEST(AAXHostTool, RenderPutsItsOutputsInPlaceOnlyOnceItSucceeded)
     else
       EXPECT_EQ(after.at("other.wav"), after.at("out.wav"));
   }
+}
+
+// The plug-in reports automation from whichever thread changes a value (the editor's, a host
+// thread loading a chunk); every event arrives, and the record can be read meanwhile.
+TEST(HostInstance, RecordsAutomationFromSeveralThreadsAtOnce)
+{
+  const HostComponent component;
+  HostInstance instance(nullptr, component);
+  constexpr int kEach = 20000;
+  std::atomic<int> running{3};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 3; ++t)
+    writers.emplace_back(
+        [&instance, &running, t]
+        {
+          for (int i = 0; i < kEach; ++i)
+          {
+            if (t == 0)
+              instance.TouchParameter("1");
+            else if (t == 1)
+              instance.ReleaseParameter("1");
+            else
+              instance.PostCurrentValue("2", i / double(kEach));
+          }
+          running.fetch_sub(1);
+        });
+  size_t seen = 0;
+  while (running.load() > 0)
+  {
+    const std::vector<HostAutomationEvent> events = instance.AutomationEvents();
+    EXPECT_GE(events.size(), seen);
+    seen = events.size();
+  }
+  for (std::thread& w : writers)
+    w.join();
+  const std::vector<HostAutomationEvent> events = instance.AutomationEvents();
+  ASSERT_EQ(events.size(), size_t(3 * kEach));
+  std::map<std::string, int> kinds;
+  for (const HostAutomationEvent& e : events)
+    ++kinds[e.mKind + " " + e.mID];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"release 1", kEach}, {"touch 1", kEach}, {"value 2", kEach}}));
 }
 
 TEST(WavFile, ReadsWhatTheFileHoldsAndRefusesWhatItCannot)

@@ -150,6 +150,22 @@ public:
 };
 } // namespace
 
+// A channel string with an empty entry is a fault of the plug-in's set-up: the description
+// fails as a whole rather than offering the host a different set of layouts.
+TEST(IPlugAAXDescribe, AChannelStringWithAnEmptyEntryIsRefused)
+{
+  for (const char* text : {"1-1  2-2", "1-1 2-2 "})
+  {
+    iplug::PluginSetupRecord config = orvane::MakeOrvaneConfig();
+    config.mChannelIOStr = text;
+    HostCollection collection;
+    EXPECT_EQ(iplug::DescribeAAXPlugin(&collection, config, reinterpret_cast<void*>(&CreateOrvane), nullptr),
+              AAX_ERROR_INVALID_ARGUMENT)
+        << '"' << text << '"';
+    EXPECT_TRUE(collection.Effects().empty());
+  }
+}
+
 TEST(IPlugAAXDescribe, MissingHostObjectsReportNullObject)
 {
   StingyCollection collection;

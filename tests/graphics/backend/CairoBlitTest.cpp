@@ -117,6 +117,36 @@ TEST_F(BackendTest, BlitWeightScalesAlphaAndForeignBitmapsDrawNothing)
   EXPECT_EQ(PixelAt(7, 2).a, 0);
 }
 
+// Blend kinds that change the destination where the source is empty act only where the image
+// lies: the part of the destination rectangle beyond the image keeps its pixels.
+TEST_F(BackendTest, BlitsThatClearWhereTheSourceIsEmptyStopAtTheImagesEdge)
+{
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  Bitmap red(s, 1.f, 1.f, false);
+  struct Case
+  {
+    EBlend mKind;
+    uint32_t mOnImage; // over opaque blue
+  };
+  const uint32_t kBlue = 0xff0000ffu, kRed = 0xffff0000u;
+  for (const Case& c :
+       {Case{kBlendSrcIn, kRed}, Case{kBlendSrcOut, 0u}, Case{kBlendDstIn, kBlue}, Case{kBlendDstAtop, kBlue}})
+  {
+    Make(20, 10);
+    G().PaintRect(IRgba(255, 0, 0, 255), G().GetBounds());
+    const IBlendMode blend(c.mKind, 1.f);
+    // The image covers (2, 2, 6, 6) of the destination (2, 2, 12, 8).
+    G().BlitImage(IFramedBitmap(&red, 1, false), IBounds(2, 2, 12, 8), 0, 0, &blend);
+    EXPECT_EQ(G().PixelBuffer().PixelAt(3, 3), c.mOnImage) << "kind " << c.mKind;
+    for (const auto& [x, y] : {std::pair{9, 4}, std::pair{3, 7}, std::pair{11, 7}, std::pair{15, 5}})
+      EXPECT_EQ(G().PixelBuffer().PixelAt(x, y), kBlue) << "kind " << c.mKind << " at " << x << ", " << y;
+  }
+}
+
 TEST_F(BackendTest, LayersReceiveDrawingUntilTheyEnd)
 {
   Make(40, 40, 1.f, 2.f);

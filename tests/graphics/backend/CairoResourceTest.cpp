@@ -1,7 +1,10 @@
 #include "BackendFixture.h"
 
 #include "graphics/EmbeddedResourceStore.h"
+#include "graphics/IControl.h"
 #include "graphics/backend/Bitmap.h"
+
+#include <functional>
 
 namespace igraphics::test
 {
@@ -73,6 +76,53 @@ TEST_F(BackendTest, MissingScalesAreRedrawnFromTheTwoTimesArt)
     EXPECT_EQ(PixelAt(9 * s - 1, 7 * s - 1).b, 255);
     EXPECT_EQ(PixelAt(9 * s, 7 * s).a, 0);
   }
+}
+
+// A control that runs f when painted.
+class PaintingControl : public IControl
+{
+public:
+  PaintingControl(const IBounds& r, std::function<void(IGraphics&)> f) : IControl(r), mPaint(std::move(f)) {}
+  void Paint(IGraphics& g) override { mPaint(g); }
+
+private:
+  std::function<void(IGraphics&)> mPaint;
+};
+
+// At zoom 1.5 a picture is wanted at scale 2 and only its plain art exists, so it is redrawn
+// at scale 2 in the middle of painting a control. What the control draws afterwards stays in
+// the control's region at the window's own scale.
+TEST_F(BackendTest, ARedrawWhilePaintingLeavesTheRegionClippedAtTheWindowsScale)
+{
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
+  const std::vector<uint8_t> png = EncodePNG(s);
+  cairo_surface_destroy(s);
+  const EmbeddedResource table[] = {{"PNG", "\"CLIPREDRAW.PNG\"", png.data(), png.size()}};
+  const EmbeddedResourceStore store(table);
+  Make(20, 20, 1.5f);
+  G().SetResourceStore(&store);
+  float scaleLoaded = 0.f;
+  G().AddControl(std::make_unique<PaintingControl>(IBounds(4, 4, 8, 8),
+                                                   [&](IGraphics& g)
+                                                   {
+                                                     scaleLoaded = g.LoadFramedBitmap("clipredraw.png").Scale();
+                                                     g.PaintRect(IRgba(255, 255, 0, 0), g.GetBounds());
+                                                   }));
+  IBoundsList all;
+  all.Add(G().GetBounds());
+  G().PaintRegions(all);
+  ASSERT_EQ(scaleLoaded, 2.f) << "the picture was not redrawn";
+
+  // The control's padded rectangle (3.25 .. 8.75) in whole pixels at 1.5: 4 .. 14.
+  int wrong = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x)
+    {
+      const bool inside = x >= 4 && x < 14 && y >= 4 && y < 14;
+      if (PixelAt(x, y).a != (inside ? 255 : 0) && ++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << ", " << y << (inside ? " not painted" : " painted");
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
