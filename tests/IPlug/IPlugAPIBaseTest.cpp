@@ -160,7 +160,16 @@ TEST(IPlugAPIBase, PushesEveryParameterInIndexOrder)
   const Case cases[] = {
       {"InformHostOfAllParams", [](TestPlugin& p) { p.InformHostOfAllParams(); }, "host"},
       {"OnEditorOpened", [](TestPlugin& p) { p.OnEditorOpened(); }, "send"},
-      {"OnStateRestored", [](TestPlugin& p) { p.OnStateRestored(); }, "send"},
+      // a restore may come on any host thread: the values go out on the next editor tick
+      {"OnStateRestored",
+       [](TestPlugin& p)
+       {
+         p.OnStateRestored();
+         EXPECT_TRUE(p.mEvents.empty()) << "sent from the restoring thread";
+         p.OnTimer();
+         p.mEvents.pop_back(); // the tick's closing "idle"
+       },
+       "send"},
   };
   for (const Case& c : cases)
   {
