@@ -2,6 +2,14 @@
 # (IPlug/AAX, IPlug/LV2) names in its own PluginAdapter.h: the sources that include the plug-in
 # class are compiled once per format, with that folder on the include path.
 
+if(NOT WINELIB)
+  option(ORVANE_LV2 "Build the LV2 bundle (needs Debian's lv2-dev and liblilv-dev)" ON)
+  if(ORVANE_LV2)
+    pkg_check_modules(LV2 REQUIRED IMPORTED_TARGET lv2)
+    pkg_check_modules(LILV REQUIRED IMPORTED_TARGET lilv-0)
+  endif()
+endif()
+
 # orvane_add_format_library(<target> FORMAT <AAX|LV2> SOURCES <files...> DEPS <targets...>)
 function(orvane_add_format_library target)
   cmake_parse_arguments(ARG "" "FORMAT" "SOURCES;DEPS" ${ARGN})

@@ -1,6 +1,7 @@
 #include "IPlug/AAX/IPlugAAX.h"
 
 #include "IPlug/HostIdentification.h"
+#include "IPlug/HostParamChange.h"
 #include "IPlug/ScopedFlushDenormals.h"
 
 #include "aax/AAX_CParameter.h"
@@ -197,11 +198,7 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double norm
         parameter->UpdateNormalizedValue(normalizedValue);
         const int n = ParamNumber(id);
         if (n >= 1 && n <= NParams())
-        {
-          GetParam(n - 1)->AssignNormalised(normalizedValue);
-          QueueParamValueForEditor(n - 1, normalizedValue, true);
-          OnParamChange(n - 1, kHost, -1);
-        }
+          ApplyHostParamChange(*this, n - 1, normalizedValue);
         const AAX_Result result = mPacketDispatcher.SetDirty(id);
         CountPlugInChange();
         return result;
