@@ -1,10 +1,10 @@
 #pragma once
 
-#include "IPlug/AAX/IPlugAAX.h"
 #include "IPlug/IPlugAPIBase.h"
 #include "IPlug/IPlugProcessor.h"
 #include "IPlug/ISender.h"
 #include "IPlug/PluginSetupRecord.h"
+#include "PluginAdapter.h" // the plug-in format's outermost base
 #include "effect/NoteCont.h"
 #include "effect/OrvaneEngine.h"
 
@@ -72,7 +72,7 @@ public:
   virtual bool ResizeWindow(int width, int height) = 0;
 };
 
-using OrvaneBase = iplug::IPlugAAX;
+using OrvaneBase = iplug::PluginAdapter;
 
 // The pitch-following resonator: its identity, eleven parameters, seventeen factory presets,
 // the parameter snapshot handed to the audio thread, and the editor's feedback queues.

@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-roboto-unhinted
   wine64 wine64-tools libwine-dev xvfb xauth x11-utils
   clang-22 libclang-rt-22-dev # RealtimeSanitizer and libFuzzer trees
+  lv2-dev liblilv-dev lilv-utils sordi lv2proc ecasound jalv jackd2 python3-jack-client python3-numpy # LV2 bundle and its hosts
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "IPlug/AAX/IPlugAAX.h"
 
 #include "IPlug/HostIdentification.h"
+#include "IPlug/HostParamChange.h"
 #include "IPlug/ScopedFlushDenormals.h"
 
 #include "aax/AAX_CParameter.h"
@@ -57,9 +58,7 @@ IPlugAAX::IPlugAAX(const PluginSetupRecord& config) : IPlugAPIBase(config, kAPIA
     MarkChannelsConnected(dir, 0, NChannels(dir), true);
   ResizeBlockBuffers(512);
   CreateDryDelayLine();
-  mProcessed.resize(static_cast<size_t>(NChannels(kOutput)));
-  mDry.resize(static_cast<size_t>(NChannels(kOutput)));
-  ResizeCrossfadeBuffers(512);
+  mCrossfade.Resize(NChannels(kOutput), 512);
 }
 
 IPlugAAX::~IPlugAAX()
@@ -199,11 +198,7 @@ AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID id, double norm
         parameter->UpdateNormalizedValue(normalizedValue);
         const int n = ParamNumber(id);
         if (n >= 1 && n <= NParams())
-        {
-          GetParam(n - 1)->AssignNormalised(normalizedValue);
-          QueueParamValueForEditor(n - 1, normalizedValue, true);
-          OnParamChange(n - 1, kHost, -1);
-        }
+          ApplyHostParamChange(*this, n - 1, normalizedValue);
         const AAX_Result result = mPacketDispatcher.SetDirty(id);
         CountPlugInChange();
         return result;
@@ -339,60 +334,6 @@ double IPlugAAX::HostPeak(float* const* buffers, int nChannels, int nFrames, ERo
   return peak;
 }
 
-void IPlugAAX::ResizeCrossfadeBuffers(int nFrames)
-{
-  for (auto* set : {&mProcessed, &mDry})
-    for (std::vector<double>& buffer : *set)
-      buffer.assign(static_cast<size_t>(nFrames), 0.0);
-}
-
-void IPlugAAX::CopyOutputs(std::vector<std::vector<double>>& into, int nFrames)
-{
-  double** outputs = SampleData(kOutput);
-  for (int ch = 0; ch < NChannels(kOutput); ++ch)
-    if (IsChannelConnected(kOutput, ch))
-      std::copy_n(outputs[ch], nFrames, into[static_cast<size_t>(ch)].data());
-}
-
-void IPlugAAX::StartBypassCrossfade(bool towardBypassed)
-{
-  const int length = std::max(1, static_cast<int>(std::floor(SampleRate() * kBypassCrossfadeSeconds)));
-  // A fade that is still running turns round where it is: the dry weight it has reached is
-  // where the new one starts, so the output never steps. (Its length stays the one it began
-  // with; the rate does not change while audio runs.)
-  mXFadePosition = mXFadeActive ? std::max(0, mXFadeLength - mXFadePosition) : 0;
-  if (!mXFadeActive)
-    mXFadeLength = length;
-  mXFadeActive = true;
-  mXFadeDirection = towardBypassed ? 1 : 0;
-}
-
-void IPlugAAX::MixCrossfade(int nFrames)
-{
-  const double length = static_cast<double>(mXFadeLength);
-  for (int ch = 0; ch < NChannels(kOutput); ++ch)
-  {
-    float* out = HostOutput(ch);
-    if (!out || !IsChannelConnected(kOutput, ch))
-      continue;
-    const double* processed = mProcessed[static_cast<size_t>(ch)].data();
-    const double* dry = mDry[static_cast<size_t>(ch)].data();
-    for (int j = 0; j < nFrames; ++j)
-    {
-      double w = std::min(1.0, static_cast<double>(j + mXFadePosition) / length);
-      if (mXFadeDirection == 0)
-        w = 1.0 - w;
-      out[j] = static_cast<float>((1.0 - w) * processed[j] + w * dry[j]);
-    }
-  }
-  mXFadePosition += nFrames;
-  if (mXFadePosition >= mXFadeLength)
-  {
-    mXFadeActive = false;
-    mXFadePosition = 0;
-  }
-}
-
 void IPlugAAX::FillTransportState()
 {
   TransportState& ts = MutableTransport();
@@ -504,7 +445,7 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info, const AAX_SIPlugParamValu
   if (nFrames > BlockSize())
   {
     ResizeBlockBuffers(nFrames);
-    ResizeCrossfadeBuffers(nFrames);
+    mCrossfade.Resize(NChannels(kOutput), nFrames);
     OnProcessReset();
   }
 
@@ -541,12 +482,12 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info, const AAX_SIPlugParamValu
     }
     else
     {
-      StartBypassCrossfade(bypassRequested);
+      mCrossfade.Start(bypassRequested, SampleRate());
     }
   }
 
   const bool rendersOwnBypass = HandlesBypassItself();
-  if (!mXFadeActive)
+  if (!mCrossfade.IsActive())
   {
     if (bypassRequested && !rendersOwnBypass)
     {
@@ -571,29 +512,7 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info, const AAX_SIPlugParamValu
     FillTransportState();
     DeliverEditorMidi();
     mInputPeak = HostPeak(info->mAudioInputs, hostInputs, nFrames, kInput);
-    const int n = std::min(nFrames, BlockSize());
-    const bool towardActive = !bypassRequested && IsBypassed();
-    const bool towardBypassed = bypassRequested && !IsBypassed();
-    if (towardActive)
-    {
-      BypassCopy<double>(n);
-      CopyOutputs(mDry, n);
-      SetBypassed(false);
-      RenderBlock(SampleData(kInput), SampleData(kOutput), n);
-      CopyOutputs(mProcessed, n);
-    }
-    else
-    {
-      RenderBlock(SampleData(kInput), SampleData(kOutput), n);
-      CopyOutputs(mProcessed, n);
-      if (towardBypassed)
-        SetBypassed(true);
-      if (bypassRequested)
-        OnBypassedRender(SampleData(kInput), n);
-      BypassCopy<double>(n);
-      CopyOutputs(mDry, n);
-    }
-    MixCrossfade(n);
+    mCrossfade.Render(*this, bypassRequested, nFrames);
   }
 
   mOutputPeak = HostPeak(info->mAudioOutputs, hostOutputs, nFrames, kOutput);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IPlug/AAX/IPlugAAX_Parameters.h"
+#include "IPlug/BypassCrossfade.h"
 #include "IPlug/IPlugAAXView_Interface.h"
 #include "IPlug/IPlugAPIBase.h"
 #include "IPlug/IPlugProcessor.h"
@@ -23,8 +24,6 @@ namespace iplug
 class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters
 {
 public:
-  // The bypass crossfade lasts this long (seconds).
-  static constexpr double kBypassCrossfadeSeconds = 0.01;
   static constexpr int kMidiOutQueueStep = 512;
 
   explicit IPlugAAX(const PluginSetupRecord& config);
@@ -80,8 +79,8 @@ public:
 
   // The identifier text of an IParam ("1" for index 0); "" out of range.
   const char* ParamID(int paramIdx) const;
-  bool IsBypassCrossfading() const { return mXFadeActive; }
-  int BypassCrossfadeLength() const { return mXFadeLength; }
+  bool IsBypassCrossfading() const { return mCrossfade.IsActive(); }
+  int BypassCrossfadeLength() const { return mCrossfade.Length(); }
   double LastInputPeak() const { return mInputPeak; }
   double LastOutputPeak() const { return mOutputPeak; }
   int MidiOutQueueCount() const { return mMidiOutCount; }
@@ -97,12 +96,6 @@ private:
   void FillTransportState();
   void DeliverEditorMidi();
   void SendMidiOut(AAX_SIPlugRenderInfo& info);
-  void ResizeCrossfadeBuffers(int nFrames);
-  // Copies every connected output of the processing frame into one of the crossfade sets.
-  void CopyOutputs(std::vector<std::vector<double>>& into, int nFrames);
-  // Starts the bypass crossfade toward the given state, or turns a running one round.
-  void StartBypassCrossfade(bool towardBypassed);
-  void MixCrossfade(int nFrames);
   double HostPeak(float* const* buffers, int nChannels, int nFrames, ERoute dir) const;
 
   AAX_CParameter<bool>* mBypassParameter = nullptr; // owned by the parameter manager
@@ -120,12 +113,7 @@ private:
   mutable std::mutex mTrackNameLock; // host thread writes, UI thread reads
   std::string mTrackName;
 
-  bool mXFadeActive = false;
-  int mXFadeDirection = 0; // 1 toward bypassed, 0 toward active
-  int mXFadePosition = 0;
-  int mXFadeLength = 1;
-  std::vector<std::vector<double>> mProcessed;
-  std::vector<std::vector<double>> mDry;
+  BypassCrossfade mCrossfade;
 
   // The view interface of an open editor that is no graphics context.
   std::unique_ptr<IPlugAAXView_Interface> mViewInterface;

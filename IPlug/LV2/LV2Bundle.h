@@ -1,0 +1,27 @@
+#pragma once
+
+namespace iplug
+{
+class IPlugLV2;
+
+// One plug-in of a bundle: its URI and channel count (inputs = outputs).
+struct LV2PluginDefinition
+{
+  const char* mURI;
+  int mChannels;
+};
+
+// What a bundle declares, read by the descriptor (lv2_descriptor) and by the Turtle writer, so
+// both say the same: the plug-ins, the project they belong to, the URI under which the state
+// chunk is stored, the binary's file name, and how to make the plug-in object.
+struct LV2Bundle
+{
+  const char* mProjectURI;
+  const char* mStateKeyURI;
+  const char* mBinary;
+  const LV2PluginDefinition* mPlugins;
+  int mNPlugins;
+  // [host] A new plug-in object; may throw.
+  IPlugLV2* (*mCreate)();
+};
+} // namespace iplug

@@ -1,0 +1,308 @@
+// The LV2 adapter driven through the bundle's descriptors, as a host drives it.
+#include "IPlug/LV2/IPlugLV2.h"
+#include "IPlug/IByteChunk.h"
+#include "IPlug/LV2/LV2Descriptor.h"
+#include "dll/lv2/OrvaneLV2Bundle.h"
+#include "effect/Orvane.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using orvane::kNumParams;
+
+// A minimal host: URID map, log, options with a maximum block length.
+class TestHost
+{
+public:
+  explicit TestHost(int maxBlockLength = 512) : mMaxBlock(maxBlockLength)
+  {
+    mMap = {this, &TestHost::Map};
+    mLog = {this, &TestHost::Printf, &TestHost::VPrintf};
+    mOptions[0] = {LV2_OPTIONS_INSTANCE,     0,         Map(this, LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
+                   Map(this, LV2_ATOM__Int), &mMaxBlock};
+    mOptions[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+    mMapFeature = {LV2_URID__map, &mMap};
+    mLogFeature = {LV2_LOG__log, &mLog};
+    mOptionsFeature = {LV2_OPTIONS__options, mOptions};
+    mFeatures = {&mMapFeature, &mLogFeature, &mOptionsFeature, nullptr};
+  }
+
+  static LV2_URID Map(LV2_URID_Map_Handle handle, const char* uri)
+  {
+    auto& uris = static_cast<TestHost*>(handle)->mUris;
+    return uris.emplace(uri, static_cast<LV2_URID>(uris.size() + 1)).first->second;
+  }
+  LV2_URID Map(const char* uri) { return Map(this, uri); }
+  static int VPrintf(LV2_Log_Handle handle, LV2_URID, const char* format, va_list args)
+  {
+    char text[512];
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    static_cast<TestHost*>(handle)->mLogText += text;
+    return n;
+  }
+  static int Printf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...)
+  {
+    va_list args;
+    va_start(args, format);
+    const int n = VPrintf(handle, type, format, args);
+    va_end(args);
+    return n;
+  }
+
+  const LV2_Feature* const* Features() const { return mFeatures.data(); }
+
+  std::string mLogText;
+
+private:
+  int32_t mMaxBlock;
+  std::map<std::string, LV2_URID> mUris;
+  LV2_URID_Map mMap;
+  LV2_Log_Log mLog;
+  LV2_Options_Option mOptions[2];
+  LV2_Feature mMapFeature, mLogFeature, mOptionsFeature;
+  std::vector<const LV2_Feature*> mFeatures;
+};
+
+// One instance with its port values and buffers.
+class Instance
+{
+public:
+  Instance(TestHost& host, int channels, double rate = 48000.0)
+      : mDescriptor(iplug::LV2DescriptorAt(orvane::OrvaneLV2Bundle(), channels == 1 ? 0 : 1)), mChannels(channels)
+  {
+    mHandle = mDescriptor->instantiate(mDescriptor, rate, "", host.Features());
+    if (!mHandle)
+      return;
+    orvane::Orvane probe;
+    for (int i = 0; i < kNumParams; ++i)
+      mControls[i] = static_cast<float>(probe.GetParam(i)->Default());
+    mControls[kNumParams] = 1.f; // enabled
+    for (int i = 0; i <= kNumParams; ++i)
+      mDescriptor->connect_port(mHandle, static_cast<uint32_t>(i), &mControls[i]);
+    mDescriptor->activate(mHandle);
+  }
+  ~Instance()
+  {
+    if (mHandle)
+      mDescriptor->cleanup(mHandle);
+  }
+
+  bool Valid() const { return mHandle != nullptr; }
+  iplug::IPlugLV2& Plug() { return *static_cast<iplug::IPlugLV2*>(mHandle); }
+  float& Control(int i) { return mControls[i]; }
+
+  // Runs the whole interleaved-by-channel signal in blocks of the given lengths (cycled), from
+  // `in` into `out`, or in place when out is null.
+  std::vector<std::vector<float>> Render(const std::vector<std::vector<float>>& in, std::vector<int> blocks,
+                                         bool inPlace = false)
+  {
+    std::vector<std::vector<float>> out = in;
+    std::vector<std::vector<float>> src = in;
+    const size_t n = in[0].size();
+    size_t pos = 0;
+    for (size_t b = 0; pos < n; ++b)
+    {
+      const size_t len = std::min(n - pos, static_cast<size_t>(blocks[b % blocks.size()]));
+      for (int ch = 0; ch < mChannels; ++ch)
+      {
+        float* inBuf = inPlace ? out[ch].data() + pos : src[ch].data() + pos;
+        mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 1 + ch), inBuf);
+        mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 1 + mChannels + ch),
+                                  out[ch].data() + pos);
+      }
+      mDescriptor->run(mHandle, static_cast<uint32_t>(len));
+      pos += len;
+    }
+    return out;
+  }
+
+  const LV2_State_Interface* State() const
+  {
+    return static_cast<const LV2_State_Interface*>(mDescriptor->extension_data(LV2_STATE__interface));
+  }
+
+private:
+  const LV2_Descriptor* mDescriptor;
+  LV2_Handle mHandle = nullptr;
+  int mChannels;
+  float mControls[kNumParams + 1] = {};
+};
+
+std::vector<std::vector<float>> Signal(int channels, size_t frames)
+{
+  std::vector<std::vector<float>> x(static_cast<size_t>(channels), std::vector<float>(frames));
+  for (int ch = 0; ch < channels; ++ch)
+    for (size_t i = 0; i < frames; ++i)
+      x[ch][i] = static_cast<float>(0.2 * std::sin(0.0288 * (ch + 1) * static_cast<double>(i)) +
+                                    0.1 * std::sin(0.0917 * static_cast<double>(i)));
+  return x;
+}
+
+TEST(IPlugLV2, InstantiateRefusesRatesOutside22050To192000WithALogMessage)
+{
+  const struct
+  {
+    double rate;
+    bool accepted;
+  } cases[] = {{8000.0, false},  {22049.0, false},  {22050.0, true},   {44100.0, true},
+               {192000.0, true}, {192001.0, false}, {384000.0, false}, {std::nan(""), false}};
+  for (const auto& c : cases)
+  {
+    TestHost host;
+    Instance instance(host, 2, c.rate);
+    EXPECT_EQ(instance.Valid(), c.accepted) << c.rate;
+    EXPECT_EQ(host.mLogText.find("sample rate") != std::string::npos, !c.accepted) << c.rate << ": " << host.mLogText;
+  }
+}
+
+TEST(IPlugLV2, AnyBlockLengthInPlaceOrNotRendersTheSameAsTheHostsMaximumBlocks)
+{
+  for (int channels : {1, 2})
+  {
+    const auto in = Signal(channels, 9000);
+    TestHost host(256);
+    Instance reference(host, channels);
+    const auto expected = reference.Render(in, {256});
+    // Longer than the host's stated maximum: rendered in pieces of 256 without resizing.
+    Instance longBlocks(host, channels);
+    EXPECT_EQ(longBlocks.Render(in, {1024, 0, 768}), expected) << channels;
+    EXPECT_EQ(longBlocks.Plug().BlockSize(), 256);
+    Instance inPlace(host, channels);
+    EXPECT_EQ(inPlace.Render(in, {256}, true), expected) << channels;
+  }
+}
+
+TEST(IPlugLV2, PortValuesSetParametersAsTheirNormalisedValueNaNIsIgnored)
+{
+  TestHost host;
+  Instance instance(host, 1);
+  const auto in = Signal(1, 64);
+  const iplug::IParam& threshold = *instance.Plug().GetParam(orvane::kThreshold);
+  const iplug::IParam& lowFreq = *instance.Plug().GetParam(orvane::kLowFreq);
+  instance.Control(orvane::kThreshold) = -56.5f;
+  instance.Control(orvane::kLowFreq) = 251.3f;
+  instance.Render(in, {64});
+  EXPECT_EQ(threshold.CurrentValue(), threshold.FromUnit(threshold.ToUnit(-56.5)));
+  EXPECT_EQ(lowFreq.CurrentValue(), lowFreq.FromUnit(lowFreq.ToUnit(static_cast<double>(251.3f))));
+  instance.Control(orvane::kThreshold) = std::numeric_limits<float>::quiet_NaN();
+  instance.Control(orvane::kLowFreq) = 1e9f;
+  instance.Render(in, {64});
+  EXPECT_EQ(threshold.CurrentValue(), threshold.FromUnit(threshold.ToUnit(-56.5))) << "a NaN changes nothing";
+  EXPECT_EQ(lowFreq.CurrentValue(), lowFreq.Max());
+}
+
+TEST(IPlugLV2, DisablingCrossfadesOver480FramesThenPassesTheInput)
+{
+  TestHost host(4096);
+  Instance instance(host, 2);
+  const auto in = Signal(2, 4096);
+  instance.Render(in, {512});
+  instance.Control(kNumParams) = 0.f;
+  const auto out = instance.Render(in, {100});
+  for (int ch = 0; ch < 2; ++ch)
+  {
+    EXPECT_NE(out[ch][100], in[ch][100]) << "still fading";
+    for (size_t i = 480; i < in[ch].size(); ++i)
+      ASSERT_EQ(out[ch][i], in[ch][i]) << "frame " << i;
+  }
+  EXPECT_FALSE(instance.Plug().IsBypassCrossfading());
+}
+
+// A state store of one property, for the state interface.
+struct StoredProperty
+{
+  uint32_t key = 0;
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  int stores = 0;
+
+  static LV2_State_Status Store(LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t type,
+                                uint32_t)
+  {
+    auto* self = static_cast<StoredProperty*>(handle);
+    self->key = key;
+    self->type = type;
+    self->data.assign(static_cast<const uint8_t*>(value), static_cast<const uint8_t*>(value) + size);
+    ++self->stores;
+    return LV2_STATE_SUCCESS;
+  }
+  static const void* Retrieve(LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
+  {
+    auto* self = static_cast<StoredProperty*>(handle);
+    if (key != self->key)
+      return nullptr;
+    *size = self->data.size();
+    *type = self->type;
+    *flags = LV2_STATE_IS_POD;
+    return self->data.data();
+  }
+};
+
+std::vector<uint8_t> ChunkOf(iplug::IPlugLV2& plug)
+{
+  iplug::IByteChunk chunk;
+  plug.SaveState(chunk);
+  return {chunk.GetData(), chunk.GetData() + chunk.Size()};
+}
+
+TEST(IPlugLV2, StateIsTheStateChunkAsOneAtomChunkAndHostileChunksChangeNothing)
+{
+  TestHost host;
+  Instance saved(host, 2);
+  saved.Control(orvane::kFxLevel) = 0.25f;
+  saved.Control(orvane::kResonators) = 2.f;
+  saved.Render(Signal(2, 16), {16});
+  StoredProperty property;
+  ASSERT_EQ(saved.State()->save(&saved.Plug(), StoredProperty::Store, &property, 0, host.Features()),
+            LV2_STATE_SUCCESS);
+  EXPECT_EQ(property.stores, 1);
+  EXPECT_EQ(property.type, host.Map(LV2_ATOM__Chunk));
+  EXPECT_EQ(property.data, ChunkOf(saved.Plug()));
+  EXPECT_EQ(property.data.size(), 8u * kNumParams);
+
+  Instance restored(host, 1);
+  ASSERT_EQ(restored.State()->restore(&restored.Plug(), StoredProperty::Retrieve, &property, 0, host.Features()),
+            LV2_STATE_SUCCESS);
+  EXPECT_EQ(ChunkOf(restored.Plug()), property.data);
+
+  // Hostile properties: the wrong type, nothing, fewer bytes than one value.
+  Instance target(host, 2);
+  const auto before = ChunkOf(target.Plug());
+  const struct
+  {
+    const char* what;
+    uint32_t type;
+    std::vector<uint8_t> data;
+    LV2_State_Status status;
+  } cases[] = {{"foreign type", host.Map(LV2_ATOM__String), property.data, LV2_STATE_ERR_BAD_TYPE},
+               {"empty chunk", property.type, {}, LV2_STATE_SUCCESS},
+               {"7 bytes", property.type, std::vector<uint8_t>(7, 0x7f), LV2_STATE_SUCCESS}};
+  for (const auto& c : cases)
+  {
+    StoredProperty hostile = property;
+    hostile.type = c.type;
+    hostile.data = c.data;
+    EXPECT_EQ(target.State()->restore(&target.Plug(), StoredProperty::Retrieve, &hostile, 0, host.Features()), c.status)
+        << c.what;
+    EXPECT_EQ(ChunkOf(target.Plug()), before) << c.what;
+  }
+  StoredProperty other = property;
+  other.key = host.Map("urn:example:not-ours");
+  EXPECT_EQ(target.State()->restore(&target.Plug(), StoredProperty::Retrieve, &other, 0, host.Features()),
+            LV2_STATE_ERR_NO_PROPERTY);
+}
+} // namespace
