@@ -1,5 +1,6 @@
 #include "IPlug/BypassCrossfade.h"
 
+#include "IPlug/IPlugAPIBase.h"
 #include "IPlug/IPlugProcessor.h"
 
 #include <algorithm>
@@ -25,6 +26,17 @@ void BypassCrossfade::Start(bool towardBypassed, double sampleRate)
     mLength = length;
   mActive = true;
   mDirection = towardBypassed ? 1 : 0;
+}
+
+void BypassCrossfade::FollowRequest(IPlugAPIBase& plug, IPlugProcessor& processor, bool bypassRequested)
+{
+  if (bypassRequested == processor.IsBypassed())
+    return;
+  plug.OnBypassChanged(bypassRequested);
+  if (plug.HandlesBypassItself())
+    processor.SetBypassed(bypassRequested);
+  else
+    Start(bypassRequested, processor.SampleRate());
 }
 
 void BypassCrossfade::Render(IPlugProcessor& processor, bool bypassRequested, int nFrames)

@@ -4,6 +4,7 @@
 
 namespace iplug
 {
+class IPlugAPIBase;
 class IPlugProcessor;
 
 // The click-free change between the processed and the dry signal when a host switches bypass:
@@ -23,6 +24,10 @@ public:
   // weight it has reached is where the new one starts, so the output never steps. (A running
   // fade keeps the length it began with; the rate does not change while audio runs.)
   void Start(bool towardBypassed, double sampleRate);
+  // The host's bypass state at the start of a block: when it differs from the processor's, the
+  // plug-in hears of it (OnBypassChanged) and either switches itself (when it renders its own
+  // bypass) or the fade starts or turns round. plug and processor are the same adapter.
+  void FollowRequest(IPlugAPIBase& plug, IPlugProcessor& processor, bool bypassRequested);
   // One block of a running fade, on the processor's bound buffers: renders the processed and the
   // dry signal (at most the processor's block size; the change of the bypassed flag happens
   // here), mixes them into the host outputs and advances. bypassRequested is the host's state.

@@ -473,18 +473,7 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info, const AAX_SIPlugParamValu
     MarkChannelsConnected(kOutput, hostOutputs, NChannels(kOutput) - hostOutputs, false);
   BindHostBuffers(kOutput, 0, hostOutputs, info->mAudioOutputs, nFrames);
 
-  if (bypassRequested != IsBypassed())
-  {
-    OnBypassChanged(bypassRequested);
-    if (HandlesBypassItself())
-    {
-      SetBypassed(bypassRequested);
-    }
-    else
-    {
-      mCrossfade.Start(bypassRequested, SampleRate());
-    }
-  }
+  mCrossfade.FollowRequest(*this, *this, bypassRequested);
 
   const bool rendersOwnBypass = HandlesBypassItself();
   if (!mCrossfade.IsActive())

@@ -176,14 +176,7 @@ void IPlugLV2::Run(uint32_t nFrames)
   ScopedFlushDenormals flushDenormals; // over the whole call: crossfades and float conversions too
   ApplyControlPorts();
   const bool bypassRequested = BypassRequested();
-  if (bypassRequested != IsBypassed())
-  {
-    OnBypassChanged(bypassRequested);
-    if (HandlesBypassItself())
-      SetBypassed(bypassRequested);
-    else
-      mCrossfade.Start(bypassRequested, SampleRate());
-  }
+  mCrossfade.FollowRequest(*this, *this, bypassRequested);
   // Blocks longer than the buffers go through in pieces; nothing is resized here.
   for (uint32_t offset = 0; offset < nFrames;)
   {
