@@ -5,6 +5,7 @@
 #include "HostDescription.h"
 #include "HostGui.h"
 #include "HostInstance.h"
+#include "NameSuggestions.h"
 #include "OutputSet.h"
 #include "WavFile.h"
 #include "aax/AAX_IEffectParameters.h"
@@ -26,9 +27,11 @@ Loads the plug-in library through its entry points, as an AAX host does, and dri
 
 Commands:
   describe               print the whole description as JSON
-  params                 one line per parameter, tab-separated: identifier, name, value type,
-                         steps, discrete/continuous, automatable, default (normalised),
-                         display text of the default
+  params                 one line per parameter, tab-separated: index (as orvane-render
+                         --print-params numbers them; "-" for the master bypass),
+                         identifier, name, value type, steps,
+                         discrete/continuous, automatable, default (normalised), display
+                         text of the default
   render IN OUT [--component 1-1|2-2] [--block N] [--calls FILE] [--meters CSV]
                          put a WAVE file through the render procedure; OUT is 32-bit float
                          WAVE. The component follows IN's channel count unless given.
@@ -46,16 +49,23 @@ Host calls, one per line, optionally "@SECONDS " first:
   update ID NORM | value ID | display ID NORM | parse ID TEXT | chunk-id INDEX |
   chunk-size ID | get-chunk ID FILE | set-chunk ID FILE | compare-chunk ID FILE |
   notify CODE [TEXT] | bypass on|off
-  Each prints "CALL -> RESULT-CODE [values]". Parameter IDs are "1" ... "11" and
-  "MasterBypassID"; chunk IDs and notification codes four characters or a number.
+  Each prints "CALL -> RESULT-CODE [values]". A parameter is given by its identifier
+  ("1" ... "11", index + 1, and "MasterBypassID") or by its name in any letter case; an
+  argument with blanks goes in double quotes: update "fx level" 0.5. Chunk IDs and
+  notification codes are four characters or a number.
 
 Options:
   --plugin LIBRARY       the plug-in library (default: the one built beside this program)
   -h, --help             show this text
 
-Exit codes: 0 done, 1 the library, a file or a call failed, 2 bad arguments (among them an
-output that names an input or another output), 130 a render interrupted by SIGINT (129 SIGHUP,
-143 SIGTERM): no output was touched.
+Exit codes:
+  0    done, and every host call returned 0
+  1    the library could not be loaded or described, a file (IN, a calls file, a chunk
+       file, an output) could not be read or written, or a host call returned an error
+       code (every call still runs and prints its line)
+  2    bad arguments, a malformed calls file, an output that names an input or another
+       output, or a component that does not fit IN
+  130  a render interrupted by SIGINT (129 SIGHUP, 143 SIGTERM): no output was touched
 )";
 }
 
@@ -120,6 +130,23 @@ const char* ValueTypeName(AAX_EParameterValueType type)
   return "unknown";
 }
 
+bool ParseWhole(const std::string& text, long long lo, long long hi, int& value)
+{
+  try
+  {
+    size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used != text.size() || v < lo || v > hi)
+      return false;
+    value = static_cast<int>(v);
+    return true;
+  }
+  catch (...)
+  {
+    return false;
+  }
+}
+
 int RunParams(AAX_IEffectParameters& params, std::ostream& out)
 {
   int32_t count = 0;
@@ -142,11 +169,28 @@ int RunParams(AAX_IEffectParameters& params, std::ostream& out)
     params.GetParameterStringFromValue(id.Get(), def, &display, 31);
     char defText[40];
     std::snprintf(defText, sizeof defText, "%.17g", def);
-    out << id.Get() << "\t" << name.Get() << "\t" << ValueTypeName(valueType) << "\t" << steps << "\t"
+    // The plug-in's own index: the identifier less one ("-" for the master bypass, which the
+    // plug-in does not count among its parameters).
+    int index = 0;
+    const bool counted = ParseWhole(id.Get(), 1, INT32_MAX, index);
+    out << (counted ? std::to_string(index - 1) : std::string("-")) << "\t" << id.Get() << "\t" << name.Get() << "\t"
+        << ValueTypeName(valueType) << "\t" << steps << "\t"
         << (type == AAX_eParameterType_Discrete ? "discrete" : "continuous") << "\t"
         << (automatable ? "automatable" : "fixed") << "\t" << defText << "\t" << display.Get() << "\n";
   }
   return kAAXHostOk;
+}
+
+// A calls file read whole before anything runs: a file that cannot be read is a file error, a
+// bad line a usage error.
+int ReadCalls(const std::string& path, std::vector<HostCall>& calls, std::ostream& err)
+{
+  std::string error;
+  const CallsFile read = ReadHostCalls(path, calls, error);
+  if (read == CallsFile::kRead)
+    return kAAXHostOk;
+  err << "orvane-aaxhost: " << error << "\n";
+  return read == CallsFile::kUnreadable ? kAAXHostFailed : kAAXHostUsage;
 }
 
 struct RenderArgs
@@ -191,11 +235,9 @@ int RunRender(Loaded& loaded, const RenderArgs& args, RenderOutputs& targets, co
   };
   std::vector<HostCall> calls;
   std::string error;
-  if (!args.mCallsFile.empty() && !ReadHostCalls(args.mCallsFile, calls, error))
-  {
-    err << "orvane-aaxhost: " << error << "\n";
-    return kAAXHostUsage;
-  }
+  if (!args.mCallsFile.empty())
+    if (const int code = ReadCalls(args.mCallsFile, calls, err); code != kAAXHostOk)
+      return code;
   WavAudio input;
   if (!ReadWav(args.mIn, input, error))
   {
@@ -303,11 +345,8 @@ int RunCalls(Loaded& loaded, const std::string& file, std::ostream& out, std::os
 {
   std::vector<HostCall> calls;
   std::string error;
-  if (!ReadHostCalls(file, calls, error))
-  {
-    err << "orvane-aaxhost: " << error << "\n";
-    return kAAXHostUsage;
-  }
+  if (const int code = ReadCalls(file, calls, err); code != kAAXHostOk)
+    return code;
   const HostComponent* comp =
       loaded.mEffect && !loaded.mEffect->Components().empty() ? loaded.mEffect->Components().back() : nullptr;
   if (!comp)
@@ -329,23 +368,6 @@ int RunCalls(Loaded& loaded, const std::string& file, std::ostream& out, std::os
     failed = failed || HostCallFailed(line);
   }
   return failed ? kAAXHostFailed : kAAXHostOk;
-}
-
-bool ParseWhole(const std::string& text, long long lo, long long hi, int& value)
-{
-  try
-  {
-    size_t used = 0;
-    const long long v = std::stoll(text, &used);
-    if (used != text.size() || v < lo || v > hi)
-      return false;
-    value = static_cast<int>(v);
-    return true;
-  }
-  catch (...)
-  {
-    return false;
-  }
 }
 
 // A command-line mistake: the message, the hint, and the usage exit code.
@@ -444,7 +466,8 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   const size_t wanted = command == "render" ? 2 : command == "calls" ? 1 : 0;
   if (command != "describe" && command != "params" && command != "render" && command != "calls" && command != "gui")
   {
-    return UsageError(err, "unknown command \"" + command + "\"");
+    return UsageError(err, "unknown command \"" + command + "\"" +
+                               names::DidYouMean(command, {"describe", "params", "render", "calls", "gui"}));
   }
   if (operands.size() != wanted)
   {

@@ -1,6 +1,7 @@
 #include "HostCalls.h"
 
 #include "HostDescription.h"
+#include "NameSuggestions.h"
 #include "OutputSet.h"
 #include "aax/AAX_IEffectParameters.h"
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <strings.h>
 
 namespace orvane::aaxhost
 {
@@ -114,12 +116,56 @@ std::vector<uint64_t> MakeRecord(uint32_t chunkID, const std::vector<char>& data
     std::memcpy(record->fData, data.data(), data.size());
   return storage;
 }
+
+// The identifier of a parameter given by identifier or by name (letter case aside); the text
+// itself when it is neither, with `hint` telling what it was probably meant to be.
+std::string ParameterID(AAX_IEffectParameters& params, const std::string& given, std::string& hint)
+{
+  AAX_CString bypassID;
+  params.GetMasterBypassParameter(&bypassID);
+  if (given == bypassID.Get())
+    return given;
+  int32_t count = 0;
+  params.GetNumberOfParameters(&count);
+  std::vector<std::string> ids, known;
+  for (int32_t i = 0; i < count; ++i)
+  {
+    AAX_CString id, name;
+    params.GetParameterIDFromIndex(i, &id);
+    params.GetParameterName(id.Get(), &name);
+    if (given == id.Get())
+      return given;
+    ids.emplace_back(id.Get());
+    known.emplace_back(name.Get());
+  }
+  for (size_t i = 0; i < known.size(); ++i)
+    if (::strcasecmp(known[i].c_str(), given.c_str()) == 0)
+      return ids[i];
+  // A number: the range of the numbered identifiers, rather than names that look alike.
+  long long number = 0, low = 0, high = 0;
+  for (const std::string& id : ids)
+    if (ParseInt(id, number))
+    {
+      low = low == 0 ? number : std::min(low, number);
+      high = std::max(high, number);
+    }
+  hint = " (no parameter \"" + given + "\"" +
+         (ParseInt(given, number) && high > 0 ? "; the identifiers are " + std::to_string(low) + " to " +
+                                                    std::to_string(high) + " and " + bypassID.Get()
+                                              : names::DidYouMean(given, known)) +
+         ")";
+  return given;
+}
 } // namespace
 
 bool HostCallFailed(const std::string& line)
 {
   const size_t arrow = line.rfind(" -> ");
-  return arrow != std::string::npos && line.find(" error: ", arrow + 3) != std::string::npos;
+  if (arrow == std::string::npos)
+    return false;
+  long long code = 0;
+  const std::string result = line.substr(arrow + 4, line.find(' ', arrow + 4) - (arrow + 4));
+  return (ParseInt(result, code) && code != AAX_SUCCESS) || line.find(" error: ", arrow + 3) != std::string::npos;
 }
 
 bool ParseChunkID(const std::string& text, uint32_t& id)
@@ -165,7 +211,10 @@ bool ParseHostCall(const std::string& line, HostCall& call, std::string& error)
   const auto shape = Shapes().find(call.mName);
   if (shape == Shapes().end())
   {
-    error = "\"" + text + "\": unknown call \"" + call.mName + "\"";
+    std::vector<std::string> known;
+    for (const auto& [name, shape] : Shapes())
+      known.push_back(name);
+    error = "\"" + text + "\": unknown call \"" + call.mName + "\"" + names::DidYouMean(call.mName, known);
     return false;
   }
   std::string rest = nameEnd == std::string::npos ? "" : Trim(text.substr(nameEnd));
@@ -175,6 +224,18 @@ bool ParseHostCall(const std::string& line, HostCall& call, std::string& error)
     {
       call.mArgs.push_back(rest);
       break;
+    }
+    if (rest[0] == '"')
+    {
+      const size_t close = rest.find('"', 1);
+      if (close == std::string::npos || (close + 1 < rest.size() && rest[close + 1] != ' ' && rest[close + 1] != '\t'))
+      {
+        error = "\"" + text + "\": a quoted argument needs its closing quote followed by a blank";
+        return false;
+      }
+      call.mArgs.push_back(rest.substr(1, close - 1));
+      rest = Trim(rest.substr(close + 1));
+      continue;
     }
     const size_t end = rest.find_first_of(" \t");
     call.mArgs.push_back(rest.substr(0, end));
@@ -202,13 +263,13 @@ bool ParseHostCall(const std::string& line, HostCall& call, std::string& error)
   return error.empty();
 }
 
-bool ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, std::string& error)
+CallsFile ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, std::string& error)
 {
   std::ifstream in(path);
   if (!in)
   {
     error = path + ": cannot be opened";
-    return false;
+    return CallsFile::kUnreadable;
   }
   std::string line;
   for (int number = 1; std::getline(in, line); ++number)
@@ -218,12 +279,12 @@ bool ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, std::s
     if (!ParseHostCall(line, call, message))
     {
       error = path + ":" + std::to_string(number) + ": " + message;
-      return false;
+      return CallsFile::kMalformed;
     }
     if (!call.mName.empty())
       calls.push_back(std::move(call));
   }
-  return true;
+  return in.bad() ? (error = path + ": cannot be read", CallsFile::kUnreadable) : CallsFile::kRead;
 }
 
 std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
@@ -233,15 +294,19 @@ std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
   const auto& args = call.mArgs;
   double number = 0.0;
   uint32_t id = 0;
+  std::string hint;
+  const bool onParameter =
+      call.mName == "update" || call.mName == "value" || call.mName == "display" || call.mName == "parse";
+  const std::string param = onParameter ? ParameterID(params, args[0], hint) : std::string();
   if (call.mName == "update")
   {
     ParseDouble(args[1], number);
-    out << params.UpdateParameterNormalizedValue(args[0].c_str(), number);
+    out << params.UpdateParameterNormalizedValue(param.c_str(), number);
   }
   else if (call.mName == "value")
   {
     double value = 0.0;
-    const AAX_Result result = params.GetParameterNormalizedValue(args[0].c_str(), &value);
+    const AAX_Result result = params.GetParameterNormalizedValue(param.c_str(), &value);
     out << result;
     if (result == AAX_SUCCESS)
       out << " " << Number(value);
@@ -250,7 +315,7 @@ std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
   {
     ParseDouble(args[1], number);
     AAX_CString text;
-    const AAX_Result result = params.GetParameterStringFromValue(args[0].c_str(), number, &text, kDisplayLength);
+    const AAX_Result result = params.GetParameterStringFromValue(param.c_str(), number, &text, kDisplayLength);
     out << result;
     if (result == AAX_SUCCESS)
       out << " " << text.Get();
@@ -258,7 +323,7 @@ std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
   else if (call.mName == "parse")
   {
     double value = 0.0;
-    const AAX_Result result = params.GetParameterValueFromString(args[0].c_str(), &value, AAX_CString(args[1].c_str()));
+    const AAX_Result result = params.GetParameterValueFromString(param.c_str(), &value, AAX_CString(args[1].c_str()));
     out << result;
     if (result == AAX_SUCCESS)
       out << " " << Number(value);
@@ -338,6 +403,7 @@ std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
     params.GetMasterBypassParameter(&bypassID);
     out << params.UpdateParameterNormalizedValue(bypassID.Get(), args[0] == "on" ? 1.0 : 0.0);
   }
+  out << hint;
   return out.str();
 }
 } // namespace orvane::aaxhost

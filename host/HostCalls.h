@@ -9,7 +9,8 @@ class AAX_IEffectParameters;
 
 namespace orvane::aaxhost
 {
-// One host call, parsed from a line such as "@0.5 update 3 0.25":
+// One host call, parsed from a line such as "@0.5 update 3 0.25". An argument with blanks is
+// written in double quotes (update "fx level" 0.5).
 //   update ID NORM | value ID | display ID NORM | parse ID TEXT | chunk-id INDEX | chunk-size ID |
 //   get-chunk ID FILE | set-chunk ID FILE | compare-chunk ID FILE | notify CODE [TEXT] | bypass on|off
 struct HostCall
@@ -23,14 +24,23 @@ struct HostCall
 // Parses one line; false with a message for a malformed or unknown call. Blank lines and lines
 // starting with "#" give no call (true, call.mName empty).
 bool ParseHostCall(const std::string& line, HostCall& call, std::string& error);
-// Parses a whole file of calls; false with "FILE:LINE: message" for the first bad line.
-bool ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, std::string& error);
+enum class CallsFile
+{
+  kRead,
+  kUnreadable, // missing or not readable: a file error
+  kMalformed,  // a bad line: a usage error
+};
+// Parses a whole file of calls; with a message ("FILE: cannot be opened", "FILE:LINE: message"
+// for the first bad line) unless read.
+CallsFile ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, std::string& error);
 
 // Runs one call on a parameters object and returns its result line
-// "CALL -> RESULT-CODE [values]". Files named by chunk calls are read or written as asked.
+// "CALL -> RESULT-CODE [values]". A parameter is given by its identifier or its name (any
+// letter case); a text that is neither goes to the plug-in as it is, and the line ends with
+// the names it was probably meant to be. Files named by chunk calls are read or written as asked.
 std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call);
-// Whether a result line tells of a file its call could not read or write ("-> error: ...",
-// "-> 0 error: ..."); the plug-in's own result codes are reported, not judged.
+// Whether a result line tells of a failed call: a result code other than 0 (AAX_SUCCESS), or a
+// file its call could not read or write ("-> error: ...", "-> 0 error: ...").
 bool HostCallFailed(const std::string& line);
 
 // A chunk identifier given as four characters or a decimal number; false for anything else.

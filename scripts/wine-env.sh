@@ -1,8 +1,10 @@
 # Sourced by scripts that run Windows programs: starts Xvfb on a free display and a
 # wineserver for a prefix inside the build tree, and stops both on exit.
 #   source scripts/wine-env.sh <build dir>
+# The build dir may be relative: Wine takes only an absolute WINEPREFIX.
 # Only what this script started is stopped.
-WINE_BUILD_DIR=$1
+if [[ -z ${1:-} ]]; then echo "wine-env: usage: source scripts/wine-env.sh <build dir>" >&2; return 2; fi
+WINE_BUILD_DIR=$(cd "$1" && pwd) || { echo "wine-env: no build folder $1" >&2; return 1; }
 export PATH=/usr/lib/wine:$PATH
 export WINEPREFIX=$WINE_BUILD_DIR/wineprefix
 export WINEDEBUG=${WINEDEBUG:--all}

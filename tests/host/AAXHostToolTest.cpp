@@ -151,18 +151,20 @@ TEST(AAXHostTool, ParamsListsEveryParameter)
 {
   const ToolRun run = RunTool({"params"});
   ASSERT_EQ(run.code, kAAXHostOk) << run.err;
-  EXPECT_EQ(run.out, "MasterBypassID\tMaster Bypass\tbool\t2\tdiscrete\tautomatable\t0\tbypass\n"
-                     "1\tfx level\tdouble\t128\tcontinuous\tautomatable\t0.75\t0.75\n"
-                     "2\tresonators\tint\t128\tcontinuous\tautomatable\t1\t4\n"
-                     "3\tfilter type\tint\t2\tdiscrete\tautomatable\t1\tlow pass\n"
-                     "4\tresonance\tdouble\t128\tcontinuous\tautomatable\t0.75\t0.75\n"
-                     "5\tthreshold\tdouble\t128\tcontinuous\tautomatable\t0.5\t-30.00dB\n"
-                     "6\tattack\tdouble\t128\tcontinuous\tautomatable\t0.125\t0.12\n"
-                     "7\trelease\tdouble\t128\tcontinuous\tautomatable\t0.375\t0.38\n"
-                     "8\tlow freq\tdouble\t128\tcontinuous\tautomatable\t0\t95.20Hz\n"
-                     "9\thigh freq\tdouble\t128\tcontinuous\tautomatable\t1\t3227.90Hz\n"
-                     "10\tCPU killer\tint\t2\tdiscrete\tautomatable\t0\toff\n"
-                     "11\tlimit\tint\t2\tdiscrete\tautomatable\t1\ton\n");
+  // The index first, as orvane-render --print-params numbers the parameters, then the host's
+  // identifier (index + 1).
+  EXPECT_EQ(run.out, "-\tMasterBypassID\tMaster Bypass\tbool\t2\tdiscrete\tautomatable\t0\tbypass\n"
+                     "0\t1\tfx level\tdouble\t128\tcontinuous\tautomatable\t0.75\t0.75\n"
+                     "1\t2\tresonators\tint\t128\tcontinuous\tautomatable\t1\t4\n"
+                     "2\t3\tfilter type\tint\t2\tdiscrete\tautomatable\t1\tlow pass\n"
+                     "3\t4\tresonance\tdouble\t128\tcontinuous\tautomatable\t0.75\t0.75\n"
+                     "4\t5\tthreshold\tdouble\t128\tcontinuous\tautomatable\t0.5\t-30.00dB\n"
+                     "5\t6\tattack\tdouble\t128\tcontinuous\tautomatable\t0.125\t0.12\n"
+                     "6\t7\trelease\tdouble\t128\tcontinuous\tautomatable\t0.375\t0.38\n"
+                     "7\t8\tlow freq\tdouble\t128\tcontinuous\tautomatable\t0\t95.20Hz\n"
+                     "8\t9\thigh freq\tdouble\t128\tcontinuous\tautomatable\t1\t3227.90Hz\n"
+                     "9\t10\tCPU killer\tint\t2\tdiscrete\tautomatable\t0\toff\n"
+                     "10\t11\tlimit\tint\t2\tdiscrete\tautomatable\t1\ton\n");
 }
 
 TEST(AAXHostTool, CallsPrintOneResultLineEach)
@@ -201,8 +203,8 @@ TEST(AAXHostTool, CallsPrintOneResultLineEach)
                                    "notify AXtn Lead Vocal\n"
                                    "notify 1096314470\n");
   const ToolRun run = RunTool({"calls", dir / "calls.txt"});
-  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
-  EXPECT_EQ(run.out, "update 12 0.5 -> -20001\n"
+  EXPECT_EQ(run.code, kAAXHostFailed) << "three calls answer with error codes";
+  EXPECT_EQ(run.out, "update 12 0.5 -> -20001 (no parameter \"12\"; the identifiers are 1 to 11 and MasterBypassID)\n"
                      "update 1 0.25 -> 0\n"
                      "value 1 -> 0 0.25\n"
                      "bypass on -> 0\n"
@@ -232,6 +234,38 @@ TEST(AAXHostTool, CallsPrintOneResultLineEach)
                          " -> -20007\n"
                          "notify AXtn Lead Vocal -> 0\n"
                          "notify 1096314470 -> 0\n");
+}
+
+// Exit 0 only when every call returned 0; a call's error code fails the run (exit 1) though
+// every call still runs. Parameters are taken by identifier or by name.
+TEST(AAXHostTool, CallsTakeNamesAndTheirErrorCodesFailTheRun)
+{
+  TempFolder dir;
+  const struct
+  {
+    std::string calls;
+    int code;
+    std::string out;
+  } table[] = {
+      {"update \"fx level\" 0.25\nvalue 1\n", kAAXHostOk, "update \"fx level\" 0.25 -> 0\nvalue 1 -> 0 0.25\n"},
+      {"value \"FX LEVEL\"\nparse \"low freq\" 95.2 Hz\nvalue MasterBypassID\n", kAAXHostOk,
+       "value \"FX LEVEL\" -> 0 0.75\nparse \"low freq\" 95.2 Hz -> 0 0\nvalue MasterBypassID -> 0 0\n"},
+      {"display limit 0\n", kAAXHostOk, "display limit 0 -> 0 off\n"},
+      {"update fxlevel 0.5\nvalue 1\n", kAAXHostFailed,
+       "update fxlevel 0.5 -> -20001 (no parameter \"fxlevel\"; did you mean \"fx level\"?)\nvalue 1 -> 0 0.75\n"},
+      {"value 0\n", kAAXHostFailed,
+       "value 0 -> -20001 (no parameter \"0\"; the identifiers are 1 to 11 and MasterBypassID)\n"},
+      {"chunk-size xxxx\n", kAAXHostFailed, "chunk-size xxxx -> -20007 0\n"},
+  };
+  for (const auto& row : table)
+  {
+    WriteText(dir / "calls.txt", row.calls);
+    const ToolRun run = RunTool({"calls", dir / "calls.txt"});
+    EXPECT_EQ(run.code, row.code) << row.calls;
+    EXPECT_EQ(run.out, row.out);
+  }
+  WriteText(dir / "calls.txt", "update \"fx level 0.5\n");
+  EXPECT_EQ(RunTool({"calls", dir / "calls.txt"}).code, kAAXHostUsage) << "an unclosed quote";
 }
 
 TEST(AAXHostTool, ChunkFilesThatCannotBeUsedAreCallErrors)
@@ -265,6 +299,7 @@ TEST(AAXHostTool, BadArgumentsAndCallFilesAreUsageErrors)
   TempFolder dir;
   WriteText(dir / "bad.txt", "value 1\nfrobnicate 2\n");
   WriteText(dir / "badtime.txt", "@x update 1 0\n");
+  WriteText(dir / "typo.txt", "updat 1 0\n");
   const struct
   {
     std::vector<std::string> args;
@@ -276,7 +311,10 @@ TEST(AAXHostTool, BadArgumentsAndCallFilesAreUsageErrors)
       {{"--bogus", "describe"}, kAAXHostUsage, "unknown option \"--bogus\""},
       {{"calls", dir / "bad.txt"}, kAAXHostUsage, "bad.txt:2: \"frobnicate 2\": unknown call"},
       {{"calls", dir / "badtime.txt"}, kAAXHostUsage, "badtime.txt:1:"},
-      {{"calls", dir / "none.txt"}, kAAXHostUsage, "cannot be opened"},
+      {{"calls", dir / "none.txt"}, kAAXHostFailed, "cannot be opened"},
+      {{"render", dir / "none.wav", dir / "out.wav", "--calls", dir / "none.txt"}, kAAXHostFailed, "cannot be opened"},
+      {{"rendr"}, kAAXHostUsage, "unknown command \"rendr\"; did you mean \"render\"?"},
+      {{"calls", dir / "typo.txt"}, kAAXHostUsage, "unknown call \"updat\"; did you mean \"update\"?"},
       {{"render", "a.wav"}, kAAXHostUsage, "takes 2 operand"},
       {{"render", "a.wav", "b.wav", "--block", "0"}, kAAXHostUsage, "--block expects"},
       {{"render", "a.wav", "b.wav", "--component", "3-3"}, kAAXHostUsage, "--component expects"},
@@ -353,6 +391,13 @@ TEST(AAXHostTool, RenderAppliesTimedCallsAndWritesMeters)
   while (std::getline(csv, line))
     ++lines;
   EXPECT_EQ(lines, 20);
+
+  // A call answering with an error code fails the render; the audio is still written.
+  WriteText(dir / "calls.txt", "@0.5 update 12 0.5\n");
+  const ToolRun failing = RunTool({"render", dir / "in.wav", dir / "failing.wav", "--calls", dir / "calls.txt"});
+  EXPECT_EQ(failing.code, kAAXHostFailed) << failing.err;
+  EXPECT_NE(failing.out.find("@0.5 update 12 0.5 -> -20001"), std::string::npos) << failing.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "failing.wav"));
 }
 
 TEST(AAXHostTool, RenderRefusesAComponentThatDoesNotFitTheFile)

@@ -38,12 +38,15 @@ struct ProcessResult
   int exitCode = -1; // -1: killed by a signal
   int killedBy = 0;
   std::string err;
+  std::string out;
 };
 
 // Runs a program (argv[0], a path) with its arguments; `whileRunning` (if given) is called
 // with the process id once it has started. stdout and stderr go to files in a folder of their
-// own. A run that takes longer than 20 s is killed and reported as killed.
-inline ProcessResult RunProcess(std::vector<std::string> argv, const std::function<void(pid_t)>& whileRunning = {})
+// own; stdin comes from `stdinPath` when given (a file or a FIFO), else it is left as it is.
+// A run that takes longer than 20 s is killed and reported as killed.
+inline ProcessResult RunProcess(std::vector<std::string> argv, const std::function<void(pid_t)>& whileRunning = {},
+                                const std::string& stdinPath = {})
 {
   TempDir logs;
   const std::string errPath = logs / "stderr", outPath = logs / "stdout";
@@ -56,6 +59,8 @@ inline ProcessResult RunProcess(std::vector<std::string> argv, const std::functi
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!stdinPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
   pid_t pid = 0;
   ProcessResult result;
   if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) != 0)
@@ -85,16 +90,18 @@ inline ProcessResult RunProcess(std::vector<std::string> argv, const std::functi
   else if (WIFSIGNALED(status))
     result.killedBy = WTERMSIG(status);
   result.err = ReadText(errPath);
+  result.out = ReadText(outPath);
   return result;
 }
 
 // Runs orvane-render with `args` (see RunProcess).
 inline ProcessResult RunToolProcess(const std::vector<std::string>& args,
-                                    const std::function<void(pid_t)>& whileRunning = {})
+                                    const std::function<void(pid_t)>& whileRunning = {},
+                                    const std::string& stdinPath = {})
 {
   std::vector<std::string> argv = {ToolPath()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(argv, whileRunning);
+  return RunProcess(argv, whileRunning, stdinPath);
 }
 
 // Waits until a tool's temporaries (".NAME.orvane-XXXXXX") stand in the folder, that is until

@@ -1,8 +1,8 @@
 // orvane-validate: drives the Orvane plug-in as hosts do and checks that it survives (see
 // --help).
 #include "Categories.h"
+#include "OutputSet.h"
 
-#include <fstream>
 #include <iostream>
 
 using namespace orvane::validate;
@@ -22,8 +22,19 @@ int main(int argc, char** argv)
     return kExitPassed;
   }
 
-  std::unique_ptr<PluginUnderTest> plugin;
+  // The report is checked (and its temporary made) before any case runs, so a report that
+  // cannot be written fails at once; it appears only once complete.
+  orvane::files::OutputSet outputs;
+  orvane::files::OutputFile* json = options.json.empty() ? nullptr : &outputs.Add("--json", options.json);
   std::string error;
+  bool refused = false;
+  if (json && !outputs.Prepare({}, error, refused))
+  {
+    std::cerr << "orvane-validate: " << error << "\n";
+    return kExitReportIo;
+  }
+
+  std::unique_ptr<PluginUnderTest> plugin;
   if (options.inProcess)
   {
     plugin = MakeInProcessPlugin();
@@ -47,13 +58,13 @@ int main(int argc, char** argv)
   RunCategories(ctx, options.categories);
   std::cout << report.SummaryLine() << "\n";
 
-  if (!options.json.empty())
+  if (json)
   {
-    std::ofstream json(options.json, std::ios::binary | std::ios::trunc);
-    json << report.Json(plugin->Name(), options.level, options.seed);
-    if (!json.flush())
+    const std::string text = report.Json(plugin->Name(), options.level, options.seed);
+    bool interrupted = false;
+    if (!json->Write(text.data(), text.size()) || !outputs.CommitAll(error, interrupted))
     {
-      std::cerr << "orvane-validate: cannot write the report \"" << options.json << "\"\n";
+      std::cerr << "orvane-validate: " << (error.empty() ? "cannot write the report " + options.json : error) << "\n";
       return kExitReportIo;
     }
   }

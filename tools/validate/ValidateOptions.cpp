@@ -139,7 +139,8 @@ std::string ValidateUsage()
          "  --help           show this text\n"
          "\n"
          "Exit codes: 0 every case passed, 1 a case failed, 2 bad arguments or the plug-in\n"
-         "could not be loaded, 3 the JSON report could not be written.\n";
+         "could not be loaded, 3 the JSON report could not be written (checked before any case\n"
+         "runs; the report appears only once complete).\n";
 }
 
 LevelPlan MakeLevelPlan(int level)
