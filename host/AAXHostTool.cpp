@@ -41,14 +41,16 @@ Commands:
                          calls applied before the block holding their time; --meters: the
                          meter taps after every block as CSV
   calls FILE             run host calls without audio, one result line each
-  gui [--screenshot OUT.png] [--ticks N]
+  gui [--screenshot OUT.png] [--ticks N] [--calls FILE]
                          open the editor in a host view, run N editor ticks (default 10),
-                         write what it drew, close it
+                         write what it drew, close it; the calls run while the editor is
+                         open, each before the tick (20 ms) that holds its time
 
 Host calls, one per line, optionally "@SECONDS " first:
   update ID NORM | value ID | display ID NORM | parse ID TEXT | chunk-id INDEX |
   chunk-size ID | get-chunk ID FILE | set-chunk ID FILE | compare-chunk ID FILE |
-  notify CODE [TEXT] | bypass on|off
+  notify CODE [TEXT] | bypass on|off | highlight ID on|off COLOUR (gui only; colour
+  0 red, 1 blue, 2 green, 3 yellow)
   Each prints "CALL -> RESULT-CODE [values]". A parameter is given by its identifier
   ("1" ... "11", index + 1, and "MasterBypassID") or by its name in any letter case; an
   argument with blanks goes in double quotes: update "fx level" 0.5. Chunk IDs and
@@ -411,6 +413,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   std::vector<std::string> operands;
   RenderArgs render;
   GuiArgs gui;
+  std::string callsFile; // render's or gui's
   for (size_t i = 1; i < rest.size(); ++i)
   {
     const std::string& a = rest[i];
@@ -420,8 +423,10 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
     {
       return UsageError(err, a + " needs a value");
     }
-    if (takesValue &&
-        ((command == "render") != (a == "--component" || a == "--block" || a == "--calls" || a == "--meters")))
+    const bool renderOnly = a == "--component" || a == "--block" || a == "--meters";
+    const bool guiOnly = a == "--screenshot" || a == "--ticks";
+    if (takesValue && ((renderOnly && command != "render") || (guiOnly && command != "gui") ||
+                       (a == "--calls" && command != "render" && command != "gui")))
     {
       return UsageError(err, a + " does not belong to \"" + command + "\"");
     }
@@ -443,7 +448,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
       ++i;
     }
     else if (a == "--calls")
-      render.mCallsFile = rest[++i];
+      callsFile = rest[++i];
     else if (a == "--meters")
       render.mMetersFile = rest[++i];
     else if (a == "--screenshot")
@@ -484,6 +489,7 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
   {
     render.mIn = operands[0];
     render.mOut = operands[1];
+    render.mCallsFile = callsFile;
     renderOutputs = std::make_unique<RenderOutputs>();
     if (const int code = PrepareRenderOutputs(render, *renderOutputs, err); code != kAAXHostOk)
       return code;
@@ -531,6 +537,9 @@ int RunAAXHost(const std::vector<std::string>& args, const std::string& defaultP
     err << "orvane-aaxhost: the plug-in described no component\n";
     return kAAXHostFailed;
   }
+  if (!callsFile.empty())
+    if (const int code = ReadCalls(callsFile, gui.mCalls, err); code != kAAXHostOk)
+      return code;
   return RunGui(loaded->mLibrary, *comp, gui, out, err);
 }
 } // namespace orvane::aaxhost

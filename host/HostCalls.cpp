@@ -3,6 +3,7 @@
 #include "HostDescription.h"
 #include "NameSuggestions.h"
 #include "OutputSet.h"
+#include "aax/AAX_IEffectGUI.h"
 #include "aax/AAX_IEffectParameters.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ const std::map<std::string, CallShape>& Shapes()
       {"update", {2, 2, false}},   {"value", {1, 1, false}},    {"display", {2, 2, false}},
       {"parse", {2, 2, true}},     {"chunk-id", {1, 1, false}}, {"chunk-size", {1, 1, false}},
       {"get-chunk", {2, 2, true}}, {"set-chunk", {2, 2, true}}, {"compare-chunk", {2, 2, true}},
-      {"notify", {1, 2, true}},    {"bypass", {1, 1, false}},
+      {"notify", {1, 2, true}},    {"bypass", {1, 1, false}},   {"highlight", {3, 3, false}},
   };
   return shapes;
 }
@@ -260,6 +261,10 @@ bool ParseHostCall(const std::string& line, HostCall& call, std::string& error)
     error = "\"" + text + "\": \"" + call.mArgs[0] + "\" is neither four characters nor a number";
   else if (call.mName == "bypass" && call.mArgs[0] != "on" && call.mArgs[0] != "off")
     error = "\"" + text + "\": bypass takes \"on\" or \"off\"";
+  else if (call.mName == "highlight" && call.mArgs[1] != "on" && call.mArgs[1] != "off")
+    error = "\"" + text + "\": highlight takes \"on\" or \"off\" after the parameter";
+  else if (call.mName == "highlight" && !ParseInt(call.mArgs[2], index))
+    error = "\"" + text + "\": the colour \"" + call.mArgs[2] + "\" is not a whole number";
   return error.empty();
 }
 
@@ -287,7 +292,7 @@ CallsFile ReadHostCalls(const std::string& path, std::vector<HostCall>& calls, s
   return in.bad() ? (error = path + ": cannot be read", CallsFile::kUnreadable) : CallsFile::kRead;
 }
 
-std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
+std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call, AAX_IEffectGUI* gui)
 {
   std::ostringstream out;
   out << call.mText << " -> ";
@@ -295,8 +300,8 @@ std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
   double number = 0.0;
   uint32_t id = 0;
   std::string hint;
-  const bool onParameter =
-      call.mName == "update" || call.mName == "value" || call.mName == "display" || call.mName == "parse";
+  const bool onParameter = call.mName == "update" || call.mName == "value" || call.mName == "display" ||
+                           call.mName == "parse" || call.mName == "highlight";
   const std::string param = onParameter ? ParameterID(params, args[0], hint) : std::string();
   if (call.mName == "update")
   {
@@ -402,6 +407,15 @@ std::string RunHostCall(AAX_IEffectParameters& params, const HostCall& call)
     AAX_CString bypassID;
     params.GetMasterBypassParameter(&bypassID);
     out << params.UpdateParameterNormalizedValue(bypassID.Get(), args[0] == "on" ? 1.0 : 0.0);
+  }
+  else if (call.mName == "highlight")
+  {
+    long long colour = 0;
+    ParseInt(args[2], colour);
+    if (!gui)
+      out << "error: no editor is open (highlight runs in \"gui --calls\")";
+    else
+      out << gui->SetControlHighlightInfo(param.c_str(), args[1] == "on" ? 1 : 0, static_cast<int32_t>(colour));
   }
   out << hint;
   return out.str();

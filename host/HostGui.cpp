@@ -6,6 +6,7 @@
 #include "host/HostGuiView.h"
 #include "host/HostInstance.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace orvane::aaxhost
@@ -36,8 +37,25 @@ int RunGui(const AAXPluginLibrary& library, const HostComponent& component, cons
     return kAAXHostFailed;
   }
   gui->SetViewContainer(view.get());
-  for (int i = 0; i < args.mTicks; ++i)
+  // Calls in time order; each runs before the tick that holds its time (20 ms a tick).
+  std::vector<const HostCall*> calls;
+  for (const HostCall& call : args.mCalls)
+    calls.push_back(&call);
+  std::stable_sort(calls.begin(), calls.end(),
+                   [](const HostCall* a, const HostCall* b)
+                   { return a->mSeconds.value_or(0.0) < b->mSeconds.value_or(0.0); });
+  size_t nextCall = 0;
+  bool callFailed = false;
+  for (int i = 0; i <= args.mTicks; ++i)
   {
+    while (nextCall < calls.size() && (i == args.mTicks || calls[nextCall]->mSeconds.value_or(0.0) < 0.02 * (i + 1)))
+    {
+      const std::string line = RunHostCall(*instance.Parameters(), *calls[nextCall++], gui.get());
+      out << line << "\n";
+      callFailed = callFailed || HostCallFailed(line);
+    }
+    if (i == args.mTicks)
+      break;
     gui->TimerWakeup();
     view->Wait(20);
   }
@@ -57,6 +75,6 @@ int RunGui(const AAXPluginLibrary& library, const HostComponent& component, cons
     }
     out << "screenshot " << args.mScreenshot << " " << width << "x" << height << "\n";
   }
-  return kAAXHostOk;
+  return callFailed ? kAAXHostFailed : kAAXHostOk;
 }
 } // namespace orvane::aaxhost

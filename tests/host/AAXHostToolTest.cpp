@@ -69,6 +69,24 @@ void WriteText(const std::string& path, const std::string& text)
   std::ofstream(path) << text;
 }
 
+// The pixels of a PNG written by the gui command, as 32-bit words.
+std::vector<std::uint32_t> ReadPixels(const std::string& png, int& width, int& height)
+{
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+  std::vector<std::uint32_t> pixels;
+  if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS)
+  {
+    width = cairo_image_surface_get_width(shot);
+    height = cairo_image_surface_get_height(shot);
+    const unsigned char* data = cairo_image_surface_get_data(shot);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        pixels.push_back(reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(shot))[x]);
+  }
+  cairo_surface_destroy(shot);
+  return pixels;
+}
+
 // Two seconds of a chord with a little noise, channels 1 or 2.
 WavAudio MakeInput(int channels)
 {
@@ -637,15 +655,57 @@ TEST(AAXHostTool, GuiOpensTheEditorInTheHeadlessView)
   EXPECT_NE(run.out.find("frames presented 2"), std::string::npos) << run.out;
   // The plug-in's own editor was laid out and drawn, not an empty context: its panel, knobs,
   // keyboard and read-outs give thousands of colours where a blank frame has one.
-  cairo_surface_t* shot = cairo_image_surface_create_from_png((dir / "editor.png").c_str());
-  ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
-  ASSERT_EQ(cairo_image_surface_get_width(shot), 650);
-  ASSERT_EQ(cairo_image_surface_get_height(shot), 250);
-  std::set<std::uint32_t> colours;
-  const unsigned char* data = cairo_image_surface_get_data(shot);
-  for (int y = 0; y < 250; ++y)
-    for (int x = 0; x < 650; ++x)
-      colours.insert(reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(shot))[x]);
-  cairo_surface_destroy(shot);
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> pixels = ReadPixels(dir / "editor.png", width, height);
+  ASSERT_EQ(width, 650);
+  ASSERT_EQ(height, 250);
+  const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
   EXPECT_GT(colours.size(), 1000u);
+}
+
+// The host highlights a parameter while the editor is open: its control shows a dot in the
+// host's colour, and only there; taken back, the editor looks as it did. Without an open
+// editor the call is an error.
+TEST(AAXHostTool, HighlightMarksTheParametersControlWhileTheEditorIsOpen)
+{
+  TempFolder dir;
+  auto shoot = [&](const std::string& name, const std::string& calls)
+  {
+    const std::string callsFile = dir / (name + ".txt");
+    WriteText(callsFile, calls);
+    const ToolRun run = RunTool({"gui", "--screenshot", dir / (name + ".png"), "--ticks", "3", "--calls", callsFile});
+    EXPECT_EQ(run.code, kAAXHostOk) << name << ": " << run.err;
+    int width = 0, height = 0;
+    return std::make_pair(run.out, ReadPixels(dir / (name + ".png"), width, height));
+  };
+  const auto plain = shoot("plain", "# nothing\n");
+  const auto lit = shoot("lit", "highlight resonance on 1\n");
+  const auto unlit = shoot("unlit", "highlight 2 on 3\n@0.03 highlight 2 off 3\n");
+  EXPECT_NE(lit.first.find("highlight resonance on 1 -> 0"), std::string::npos) << lit.first;
+  ASSERT_EQ(plain.second.size(), 650u * 250u);
+  ASSERT_EQ(lit.second.size(), plain.second.size());
+  size_t changed = 0, blue = 0;
+  for (size_t i = 0; i < plain.second.size(); ++i)
+  {
+    if (lit.second[i] == plain.second[i])
+      continue;
+    ++changed;
+    const std::uint32_t p = lit.second[i]; // premultiplied ARGB
+    blue += (p & 0xFF) > 0x80 && ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
+  }
+  EXPECT_GT(changed, 0u) << "the highlight drew nothing";
+  EXPECT_LT(changed, 64u) << "the highlight drew beyond a small dot";
+  EXPECT_GT(blue, 0u) << "no pixel in the host's colour (blue)";
+  EXPECT_EQ(unlit.second, plain.second) << "a highlight taken back leaves a mark";
+
+  const std::string callsFile = dir / "no-editor.txt";
+  WriteText(callsFile, "highlight 2 on 1\n");
+  const ToolRun noEditor = RunTool({"calls", callsFile});
+  EXPECT_EQ(noEditor.code, kAAXHostFailed);
+  EXPECT_NE(noEditor.out.find("highlight 2 on 1 -> error: no editor is open"), std::string::npos) << noEditor.out;
+  for (const char* bad : {"highlight 2 maybe 1\n", "highlight 2 on blue\n", "highlight 2 on\n"})
+  {
+    WriteText(callsFile, bad);
+    EXPECT_EQ(RunTool({"calls", callsFile}).code, kAAXHostUsage) << bad;
+  }
 }
