@@ -54,13 +54,15 @@ TEST(EditorButtons, EverySequenceEndsItsPressOnEveryKindOfControl)
   {
     const char* name;
     const char* lines; // {} is the point; one event a line
-    bool leftPress;    // a left press starts the sequence's press (a right one opens no drag)
+    bool leftPress;    // a left press reaches a control bound to a parameter
   } sequences[] = {
       {"left", "down {}\nup {}\n", true},
       {"right", "down {} right\nup {} right\n", false},
       {"middle", "down {} middle\nup {} middle\n", false},
       {"left, right, left up, right up", "down {}\ndown {} right\nup {}\nup {} right\n", true},
-      {"right, left, right up, left up", "down {} right\ndown {}\nup {} right\nup {}\n", false},
+      // The right press on a parameter opened its (empty) context menu and ended there, so the
+      // left one is a press of its own.
+      {"right, left, right up, left up", "down {} right\ndown {}\nup {} right\nup {}\n", true},
       {"left, middle, middle up, left up", "down {}\ndown {} middle\nup {} middle\nup {}\n", true},
       {"middle, left, middle up, left up", "down {} middle\ndown {}\nup {} middle\nup {}\n", true},
       {"left, middle, left up, middle up", "down {}\ndown {} middle\nup {}\nup {} middle\n", true},
