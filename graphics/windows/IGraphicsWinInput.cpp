@@ -92,7 +92,6 @@ IMouseState IGraphicsWin::PointerAt(LPARAM lParam, WPARAM keys)
   s.y = static_cast<float>(static_cast<short>(HIWORD(lParam))) / scale;
   s.ms.L = (keys & MK_LBUTTON) != 0;
   s.ms.R = (keys & MK_RBUTTON) != 0;
-  s.ms.M = (keys & MK_MBUTTON) != 0;
   s.ms.S = (keys & MK_SHIFT) != 0;
   s.ms.C = (keys & MK_CONTROL) != 0;
   s.ms.A = (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;

@@ -411,11 +411,12 @@ TEST_F(EventsTest, TextFieldFiltersByTheParametersType)
   }
 }
 
-// Each way of closing the field, right away and after the editor's frame ticks have run while the
-// field was open (a tick moves the entry state on from "has the focus").
+// Each way of closing the field, right away and after frame ticks have run while the field was
+// open (a tick moves the entry state on from "has the focus"). Timer pacing, so that a tick is
+// OnFrameTick(0).
 TEST_F(EventsTest, TextFieldCommitsOnReturnAndCancelsOnEscapeOrAClick)
 {
-  Open(1.5f);
+  Open(1.5f, [](TestGraphicsWin& g) { g.SetUseVBlankThread(false); });
   ITextStyle style = kDefaultTextStyle;
   style.mTextEntryBGColor = IRgba(255, 10, 20, 30);
   style.mTextEntryFGColor = IRgba(255, 200, 210, 220);
@@ -453,9 +454,13 @@ TEST_F(EventsTest, TextFieldCommitsOnReturnAndCancelsOnEscapeOrAClick)
       Type(field, "7.25");
       if (ticks)
       {
-        // The first tick leaves state 1; a few more run with the field open and painted.
-        ASSERT_TRUE(PumpUntil([&] { return mUI->TextEntryState() != 1; })) << how;
-        PumpFor(150);
+        // Frame ticks while the field is open: the first leaves state 1, the next ones paint.
+        for (int i = 0; i < 3; ++i)
+        {
+          mUI->OnFrameTick(0);
+          PumpFor(20);
+        }
+        ASSERT_NE(mUI->TextEntryState(), 1) << how;
         ASSERT_EQ(mUI->TextFieldWindow(), field) << how;
       }
       const std::string way = c.how;
