@@ -143,12 +143,23 @@ void IPlugAPIBase::SetHost(const char* name, int version)
 
 void* IPlugAPIBase::OpenEditorView(void* parent)
 {
-  std::lock_guard lock(mEditorTickLock);
-  return IPluginBase::OpenEditorView(parent);
+  void* view = nullptr;
+  {
+    std::lock_guard lock(mEditorTickLock);
+    if (mTimerTiedToEditor)
+      OnTimer();
+    view = IPluginBase::OpenEditorView(parent);
+  }
+  // Outside the lock: replacing a running timer waits for its tick, which takes the lock.
+  if (mTimerTiedToEditor)
+    CreateTimer();
+  return view;
 }
 
 void IPlugAPIBase::CloseEditorView()
 {
+  if (mTimerTiedToEditor)
+    DestroyTimer();
   std::lock_guard lock(mEditorTickLock);
   IPluginBase::CloseEditorView();
 }

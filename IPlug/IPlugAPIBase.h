@@ -51,6 +51,9 @@ public:
   // [ui] Open and close the editor while no editor-timer tick runs: where the timer ticks on a
   // thread of its own (builds without a platform message loop), a tick would otherwise deliver
   // values into an editor being destroyed. Where both run on the UI thread they never meet.
+  // With the timer tied to the editor (TieEditorTimerToEditor), opening first runs one tick
+  // towards no editor (what waited while it was closed is stale: the editor starts from the
+  // current values), then opens and starts the timer on this thread; closing stops it first.
   void* OpenEditorView(void* parent) override;
   void CloseEditorView() override;
   // [ui] OnArbitraryMessage.
@@ -90,6 +93,12 @@ public:
   void CreateTimer();
   // Stops the editor timer; also done by the destructor.
   void DestroyTimer();
+  // [host] From now on the editor timer runs only while the editor is open, made on the thread
+  // that opens it. For adapters on a platform whose timer ticks on the thread that made it (a
+  // Windows timer does): made during the effect's initialisation on a host thread, its ticks
+  // would never reach the UI thread that runs the editor.
+  void TieEditorTimerToEditor() { mTimerTiedToEditor = true; }
+  bool EditorTimerRunning() const { return mTimer != nullptr; }
 
   // Hooks ---------------------------------------------------------------------------------
 
@@ -136,6 +145,7 @@ private:
   bool mHostResize = false;
   int mPlugAPI = 0;
   std::unique_ptr<Timer> mTimer;
+  std::atomic<bool> mTimerTiedToEditor{false};
   // Held by each editor-timer tick and by opening and closing the editor (recursive: a tick's
   // delivery may reach code that asks for the editor again on the same thread).
   std::recursive_mutex mEditorTickLock;

@@ -126,6 +126,16 @@ bool IGraphics::OfferClickToHost(int paramIdx, const IMouseKeys& mod)
 
 // --- pointer ------------------------------------------------------------------------------------------
 
+namespace
+{
+// A press or release of the middle button alone: no control takes it, so none is captured or
+// toggled by it and no gesture begins.
+bool MiddleButtonOnly(const IMouseKeys& mod)
+{
+  return mod.M && !mod.L && !mod.R;
+}
+} // namespace
+
 void IGraphics::OnPointerDown(const IMouseStateList& points)
 {
   if (points.size() == 1)
@@ -136,6 +146,10 @@ void IGraphics::OnPointerDown(const IMouseStateList& points)
 
   for (const IMouseState& p : points)
   {
+    // A second button pressed while this pointer's press runs is part of that press: the
+    // control neither hears it again nor begins its gestures twice.
+    if (MiddleButtonOnly(p.ms) || mCaptures.count(p.ms.touchID))
+      continue;
     IControl* control = ControlUnderPointer(p.x, p.y, true, false, p.ms.touchID);
     if (!control)
       continue;
@@ -171,7 +185,7 @@ void IGraphics::OnPointerUp(const IMouseStateList& points)
 {
   for (const IMouseState& p : points)
   {
-    const auto it = mCaptures.find(p.ms.touchID);
+    const auto it = MiddleButtonOnly(p.ms) ? mCaptures.end() : mCaptures.find(p.ms.touchID);
     if (it == mCaptures.end())
       continue;
     IControl* control = it->second.mControl;
@@ -234,7 +248,10 @@ void IGraphics::OnPointerDrag(const IMouseStateList& points)
 
 bool IGraphics::OnDoubleClick(float x, float y, const IMouseKeys& mod)
 {
-  IControl* control = ControlUnderPointer(x, y, true, false, 0);
+  // As for a press: not the middle button, and not while the mouse's press runs.
+  if (MiddleButtonOnly(mod) || mCaptures.count(0))
+    return false;
+  IControl* control = ControlUnderPointer(x, y, false, false, 0);
   if (!control)
     return false;
   if (control->DblAsSingleClick())

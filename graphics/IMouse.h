@@ -11,6 +11,7 @@ struct IMouseKeys
 {
   bool L = false; // left button
   bool R = false; // right button
+  bool M = false; // middle button (it works no control: input dispatch leaves its presses out)
   bool S = false; // Shift
   bool C = false; // Control
   bool A = false; // Alt

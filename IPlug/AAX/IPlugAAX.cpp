@@ -77,7 +77,8 @@ AAX_Result IPlugAAX::EffectInit()
   if (Controller() && Controller()->GetSampleRate(&sampleRate) == AAX_SUCCESS && sampleRate > 0.0)
     SetSampleRate(sampleRate);
   OnProcessReset();
-  CreateTimer();
+  // This is a host thread, not necessarily the UI thread: the timer is made when the editor opens.
+  TieEditorTimerToEditor();
   return AAX_SUCCESS;
 }
 

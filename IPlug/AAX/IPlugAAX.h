@@ -88,7 +88,8 @@ public:
 
 protected:
   // [host] Creates the AAX parameters, names the host when no one did, takes the sample rate
-  // and resets the processing; then starts the editor timer.
+  // and resets the processing; the editor timer will run while the editor is open, made on the
+  // thread that opens it.
   AAX_Result EffectInit() override;
 
 private:

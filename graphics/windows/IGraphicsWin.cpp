@@ -472,6 +472,22 @@ void IGraphicsWin::FinishFrame()
 
 // --- messages -------------------------------------------------------------------------------------
 
+bool IGraphicsWin::IsButtonPress(UINT msg)
+{
+  switch (msg)
+  {
+  case WM_LBUTTONDOWN:
+  case WM_RBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDBLCLK:
+  case WM_MBUTTONDBLCLK:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void IGraphicsWin::OnCreate(HWND hWnd)
 {
   mWnd = hWnd;
@@ -505,16 +521,22 @@ LRESULT CALLBACK IGraphicsWin::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARA
 
 LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  // The field has the focus: a click on the editor cancels it; all else waits, except the
-  // field's colours (without them the field would show the style's colours only unfocused).
-  if (mTextField && mTextEntryState == 1 && msg != WM_CTLCOLOREDIT)
+  if (mTextField && msg != WM_CTLCOLOREDIT)
   {
-    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
+    // A click on the editor outside the open field cancels the entry, whether or not a frame
+    // tick has run since it opened (ticks move the state on from 1), unless Return or a lost
+    // focus has already committed it. The click itself reaches no control.
+    if (IsButtonPress(msg))
     {
-      mTextEntryState = 3;
+      HideTooltip();
+      if (mTextEntryState != 4)
+        mTextEntryState = 3;
       return 0;
     }
-    return DefWindowProcW(hWnd, msg, wParam, lParam);
+    // While the field has the focus all else waits, except the field's colours (without them
+    // the field would show the style's colours only unfocused).
+    if (mTextEntryState == 1)
+      return DefWindowProcW(hWnd, msg, wParam, lParam);
   }
   switch (msg)
   {
@@ -561,26 +583,13 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
   case WM_MBUTTONDOWN:
-    return OnButtonDown(lParam, wParam);
+    return OnButtonDown(msg, lParam, wParam);
   case WM_LBUTTONUP:
   case WM_RBUTTONUP:
-  {
-    ClassifyPointer();
-    const IMouseState point = PointerAt(lParam, wParam);
-    ReleaseCapture();
-    OnPointerUp({point});
-    return 0;
-  }
+    return OnButtonUp(lParam, wParam);
   case WM_LBUTTONDBLCLK:
   case WM_RBUTTONDBLCLK:
-  {
-    if (ClassifyPointer())
-      return 0;
-    const IMouseState point = PointerAt(lParam, wParam);
-    if (OnDoubleClick(point.x, point.y, point.ms))
-      SetCapture(mWnd);
-    return 0;
-  }
+    return OnDoubleClickMessage(msg, lParam, wParam);
   case WM_MOUSEWHEEL:
     return OnWheelMessage(lParam, wParam);
   case WM_DROPFILES:

@@ -47,6 +47,8 @@ public:
   // GetMessageExtraInfo() of mouse messages made by a pen or touch, low byte cleared.
   static constexpr LPARAM kPenOrTouchSignature = 0xFF515700;
   static constexpr LPARAM kPenOrTouchMask = static_cast<LPARAM>(0xFFFFFF00);
+  // The buttons whose presses reach the controls (the middle button works none).
+  static constexpr WPARAM kPressButtons = MK_LBUTTON | MK_RBUTTON;
 
   IGraphicsWin(iplug::IGEditorDelegate& dlg, int w, int h, int fps = 0, float scale = 1.f);
   // [ui] Releases the Windows font caches, closes any text field and the window.
@@ -135,7 +137,8 @@ public:
   bool WriteClipboardText(const std::string& text);
   // [ui] Replaces the clipboard with a one-file CF_HDROP list.
   bool WriteClipboardPath(const std::string& path);
-  // [ui] Drags the file out of the editor (modal until the drop); true when the drag succeeded.
+  // [ui] Drags the file out of the editor (modal until the drop); true only when a target took
+  // the drop (false when the user cancelled, nothing took it, or the drag failed).
   bool DragFileOut(const std::string& path);
   // [ui] MessageBoxW owned by the host's top-level window; the button pressed.
   int PresentMessageBox(const char* text, const char* caption, UINT type, MessageBoxCompletion completion = nullptr);
@@ -219,7 +222,14 @@ private:
   // Pointer messages (IGraphicsWinInput.cpp); each returns the message's result.
   bool ClassifyPointer();
   IMouseState PointerAt(LPARAM lParam, WPARAM keys);
-  LRESULT OnButtonDown(LPARAM lParam, WPARAM wParam);
+  // A press starts with a left or right button while the other is up and ends when the last of
+  // the two is released (one OnPointerDown, one OnPointerUp); middle-button messages and the
+  // other button's messages in between reach no control.
+  static bool StartsPress(UINT msg, WPARAM wParam);
+  static bool IsButtonPress(UINT msg);
+  LRESULT OnButtonDown(UINT msg, LPARAM lParam, WPARAM wParam);
+  LRESULT OnButtonUp(LPARAM lParam, WPARAM wParam);
+  LRESULT OnDoubleClickMessage(UINT msg, LPARAM lParam, WPARAM wParam);
   LRESULT OnMouseMove(LPARAM lParam, WPARAM wParam);
   LRESULT OnKey(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnWheelMessage(LPARAM lParam, WPARAM wParam);

@@ -100,20 +100,52 @@ IMouseState IGraphicsWin::PointerAt(LPARAM lParam, WPARAM keys)
   return s;
 }
 
-LRESULT IGraphicsWin::OnButtonDown(LPARAM lParam, WPARAM wParam)
+bool IGraphicsWin::StartsPress(UINT msg, WPARAM wParam)
+{
+  // The middle button works no control: its press would start a capture and a gesture that its
+  // release never ends.
+  WPARAM button = 0;
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
+    button = MK_LBUTTON;
+  else if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK)
+    button = MK_RBUTTON;
+  // A button pressed while the other is held belongs to the press already running.
+  return button != 0 && !(wParam & kPressButtons & ~button);
+}
+
+LRESULT IGraphicsWin::OnButtonDown(UINT msg, LPARAM lParam, WPARAM wParam)
 {
   if (ClassifyPointer())
     return 0;
   HideTooltip();
-  if (mTextField)
-  {
-    mTextEntryState = 4;
+  if (!StartsPress(msg, wParam))
     return 0;
-  }
   const IMouseState point = PointerAt(lParam, wParam);
   SetFocus(mWnd);
   SetCapture(mWnd);
   OnPointerDown({point});
+  return 0;
+}
+
+LRESULT IGraphicsWin::OnButtonUp(LPARAM lParam, WPARAM wParam)
+{
+  ClassifyPointer();
+  // The press ends with the last of its buttons (wParam holds those still down).
+  if (wParam & kPressButtons)
+    return 0;
+  const IMouseState point = PointerAt(lParam, wParam);
+  ReleaseCapture();
+  OnPointerUp({point});
+  return 0;
+}
+
+LRESULT IGraphicsWin::OnDoubleClickMessage(UINT msg, LPARAM lParam, WPARAM wParam)
+{
+  if (ClassifyPointer() || !StartsPress(msg, wParam))
+    return 0;
+  const IMouseState point = PointerAt(lParam, wParam);
+  if (OnDoubleClick(point.x, point.y, point.ms))
+    SetCapture(mWnd);
   return 0;
 }
 
@@ -123,7 +155,7 @@ LRESULT IGraphicsWin::OnMouseMove(LPARAM lParam, WPARAM wParam)
     return 0;
   const float previousX = mLastX, previousY = mLastY;
   IMouseState point = PointerAt(lParam, wParam);
-  if ((wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == mWnd)
+  if ((wParam & kPressButtons) && GetCapture() == mWnd)
   {
     if (ControlInTextEntry())
       return 0;
@@ -136,7 +168,7 @@ LRESULT IGraphicsWin::OnMouseMove(LPARAM lParam, WPARAM wParam)
         WarpPointer(mHiddenX, mHiddenY);
     }
   }
-  else if (!(wParam & (MK_LBUTTON | MK_RBUTTON)))
+  else if (!(wParam & kPressButtons))
   {
     if (OnHover(point.x, point.y, point.ms))
     {

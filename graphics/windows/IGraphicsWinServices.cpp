@@ -170,7 +170,9 @@ bool IGraphicsWin::DragFileOut(const std::string& path)
   if (SUCCEEDED(ole))
     OleUninitialize();
   ReleaseCapturedControls();
-  return SUCCEEDED(result);
+  // DoDragDrop "succeeds" with DRAGDROP_S_CANCEL too (Escape, or a drop that no target took, in
+  // which case the effect is none): only a drop that a target accepted counts.
+  return result == DRAGDROP_S_DROP && effect != DROPEFFECT_NONE;
 }
 
 bool IGraphicsWin::DeliverDroppedPaths(const std::vector<std::string>& paths, float x, float y)

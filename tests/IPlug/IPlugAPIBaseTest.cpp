@@ -236,6 +236,38 @@ TEST(EditorTimer, TicksEveryTwentyMillisecondsOnceCreated)
   EXPECT_GE(plugin.mTicks.load(), 2);
 }
 
+// An adapter whose platform timer ticks on the thread that made it ties the timer to the editor:
+// none runs before the editor opens or after it closed; opening first hands what waited while it
+// was closed to no editor (stale by now: an open editor starts from the current values), on the
+// opening thread, before any tick of the timer.
+TEST(EditorTimer, TiedToTheEditorRunsOnlyWhileItIsOpen)
+{
+  struct CountingPlugin : TestPlugin
+  {
+    ~CountingPlugin() override { DestroyTimer(); }
+    void OnIdleTick() override { ++mTicks; }
+    std::atomic<int> mTicks{0};
+  } plugin;
+  plugin.TieEditorTimerToEditor();
+  plugin.QueueParamValueForEditor(0, 0.25, true); // a host update while the editor is closed
+  EXPECT_FALSE(plugin.EditorTimerRunning());
+
+  plugin.OpenEditorView(nullptr);
+  // The timer's ticks find the queue empty, so only this thread wrote the events.
+  EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"send 0 0.25"});
+  EXPECT_TRUE(plugin.EditorTimerRunning());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (plugin.mTicks.load() < 3 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(plugin.mTicks.load(), 3);
+
+  plugin.CloseEditorView();
+  EXPECT_FALSE(plugin.EditorTimerRunning());
+  const int atClose = plugin.mTicks.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(plugin.mTicks.load(), atClose);
+}
+
 // Records the MIDI and system-exclusive offsets the editor timer delivers.
 struct MidiRecorder : TestPlugin
 {

@@ -78,8 +78,13 @@ std::string ParsePointer(const std::vector<std::string>& words, std::size_t firs
       e.mMod.R = true;
       e.mMod.L = false;
     }
+    else if (m == "middle")
+    {
+      e.mMod.M = true;
+      e.mMod.L = false;
+    }
     else
-      return "unknown modifier \"" + m + "\" (shift, ctrl, alt or right)";
+      return "unknown modifier \"" + m + "\" (shift, ctrl, alt, right or middle)";
   }
   return {};
 }

@@ -35,7 +35,7 @@ struct EditorEvent
   float mX = 0.f;
   float mY = 0.f;
   float mDelta = 0.f;
-  // Buttons and modifiers: MOD is shift, ctrl, alt or right (the right button instead of the
+  // Buttons and modifiers: MOD is shift, ctrl, alt, right or middle (that button instead of the
   // left one).
   igraphics::IMouseKeys mMod;
   igraphics::IKeyPress mKey;

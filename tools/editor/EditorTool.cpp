@@ -203,7 +203,9 @@ The editor:
 The audio runs first, then the events, then the snapshot.
 
 Events, one a line; '#' starts a comment. X and Y are editor units (the layout's units at
-any zoom); MOD is shift, ctrl, alt or right (the right button):
+any zoom); MOD is shift, ctrl, alt, right or middle (that button instead of the left one;
+the middle button works no control, and a button pressed while another is down is part of
+that press):
   down X Y [MOD...]      press          drag X Y [MOD...]   move pressed (dX, dY from the
   up X Y [MOD...]        release                             previous pointer position)
   dblclick X Y [MOD...]  double click   hover X Y           move without a button

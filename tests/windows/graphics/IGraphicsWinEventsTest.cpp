@@ -411,9 +411,12 @@ TEST_F(EventsTest, TextFieldFiltersByTheParametersType)
   }
 }
 
+// Each way of closing the field, right away and after frame ticks have run while the field was
+// open (a tick moves the entry state on from "has the focus"). Timer pacing, so that a tick is
+// OnFrameTick(0).
 TEST_F(EventsTest, TextFieldCommitsOnReturnAndCancelsOnEscapeOrAClick)
 {
-  Open(1.5f);
+  Open(1.5f, [](TestGraphicsWin& g) { g.SetUseVBlankThread(false); });
   ITextStyle style = kDefaultTextStyle;
   style.mTextEntryBGColor = IRgba(255, 10, 20, 30);
   style.mTextEntryFGColor = IRgba(255, 200, 210, 220);
@@ -422,50 +425,77 @@ TEST_F(EventsTest, TextFieldCommitsOnReturnAndCancelsOnEscapeOrAClick)
   {
     const char* how;
     bool committed;
-  } cases[] = {{"return", true}, {"escape", false}, {"click", false}, {"focus lost", true}};
-  for (const auto& c : cases)
-  {
-    mLog.clear();
-    mUI->OpenTextField(*mTarget, style, kTarget, "0.5", 0);
-    HWND field = mUI->TextFieldWindow();
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(mUI->TextEntryState(), 1) << "the field has the focus";
-    EXPECT_EQ(GetFocus(), field);
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(field, GWL_STYLE)) & 0xFFFF00FFu, 0x56000086u);
-    EXPECT_EQ(GetDlgCtrlID(field), 99);
-    EXPECT_EQ(FieldText(field), "0.5");
-    LOGFONTW lf{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
-    EXPECT_EQ(lf.lfHeight, static_cast<LONG>(1.5f * 14.f));
-    HDC dc = GetDC(field);
-    EXPECT_EQ(SendMessageW(mWnd, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(field)),
-              reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
-    EXPECT_EQ(GetBkColor(dc), RGB(10, 20, 30));
-    EXPECT_EQ(GetTextColor(dc), RGB(200, 210, 220));
-    ReleaseDC(field, dc);
-
-    SendMessageW(field, EM_SETSEL, 0, -1);
-    Type(field, "7.25");
-    const std::string how = c.how;
-    if (how == "return")
-      PostMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
-    else if (how == "escape")
-      PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 0);
-    else if (how == "click")
-      PostMessageW(mWnd, WM_LBUTTONDOWN, MK_LBUTTON, Client(150, 90));
-    else
-      SetFocus(mWnd);
-    ASSERT_TRUE(PumpUntil([&] { return mUI->TextFieldWindow() == nullptr; })) << how;
-    EXPECT_FALSE(IsWindow(field));
-    EXPECT_EQ(mUI->ControlInTextEntry(), nullptr);
-    if (c.committed)
+  } cases[] = {{"return", true},        {"escape", false},       {"click", false},    {"right click", false},
+               {"middle click", false}, {"double click", false}, {"focus lost", true}};
+  for (const bool ticks : {false, true})
+    for (const auto& c : cases)
     {
-      ASSERT_EQ(Whats(), std::vector<std::string>{"textfield"}) << how;
-      EXPECT_EQ(mLog[0].paths[0], "7.25");
+      const std::string how = std::string(c.how) + (ticks ? " after ticks" : "");
+      mLog.clear();
+      mUI->OpenTextField(*mTarget, style, kTarget, "0.5", 0);
+      HWND field = mUI->TextFieldWindow();
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(mUI->TextEntryState(), 1) << "the field has the focus";
+      EXPECT_EQ(GetFocus(), field);
+      EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(field, GWL_STYLE)) & 0xFFFF00FFu, 0x56000086u);
+      EXPECT_EQ(GetDlgCtrlID(field), 99);
+      EXPECT_EQ(FieldText(field), "0.5");
+      LOGFONTW lf{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+      EXPECT_EQ(lf.lfHeight, static_cast<LONG>(1.5f * 14.f));
+      HDC dc = GetDC(field);
+      EXPECT_EQ(SendMessageW(mWnd, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(field)),
+                reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
+      EXPECT_EQ(GetBkColor(dc), RGB(10, 20, 30));
+      EXPECT_EQ(GetTextColor(dc), RGB(200, 210, 220));
+      ReleaseDC(field, dc);
+
+      SendMessageW(field, EM_SETSEL, 0, -1);
+      Type(field, "7.25");
+      if (ticks)
+      {
+        // Frame ticks while the field is open: the first leaves state 1, the next ones paint.
+        for (int i = 0; i < 3; ++i)
+        {
+          mUI->OnFrameTick(0);
+          PumpFor(20);
+        }
+        ASSERT_NE(mUI->TextEntryState(), 1) << how;
+        ASSERT_EQ(mUI->TextFieldWindow(), field) << how;
+      }
+      const std::string way = c.how;
+      if (way == "return")
+        PostMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
+      else if (way == "escape")
+        PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 0);
+      else if (way == "click")
+        PostMessageW(mWnd, WM_LBUTTONDOWN, MK_LBUTTON, Client(150, 90));
+      else if (way == "right click")
+        PostMessageW(mWnd, WM_RBUTTONDOWN, MK_RBUTTON, Client(150, 90));
+      else if (way == "middle click")
+        PostMessageW(mWnd, WM_MBUTTONDOWN, MK_MBUTTON, Client(150, 90));
+      else if (way == "double click")
+        PostMessageW(mWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Client(60, 40)); // on the control itself
+      else
+        SetFocus(mWnd);
+      ASSERT_TRUE(PumpUntil([&] { return mUI->TextFieldWindow() == nullptr; })) << how;
+      EXPECT_FALSE(IsWindow(field));
+      EXPECT_EQ(mUI->ControlInTextEntry(), nullptr);
+      if (c.committed)
+      {
+        ASSERT_EQ(Whats(), std::vector<std::string>{"textfield"}) << how;
+        EXPECT_EQ(mLog[0].paths[0], "7.25");
+      }
+      else
+        EXPECT_TRUE(mLog.empty()) << how;
+      // The click that cancelled started no press: nothing holds the mouse.
+      EXPECT_EQ(GetCapture(), nullptr) << how;
+      // Up messages of the clicks, as the mouse sends them.
+      SendMessageW(mWnd, WM_LBUTTONUP, 0, Client(150, 90));
+      SendMessageW(mWnd, WM_RBUTTONUP, 0, Client(150, 90));
+      SendMessageW(mWnd, WM_MBUTTONUP, 0, Client(150, 90));
+      EXPECT_EQ(Whats(), c.committed ? std::vector<std::string>{"textfield"} : std::vector<std::string>{}) << how;
     }
-    else
-      EXPECT_TRUE(mLog.empty()) << how;
-  }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "TestEditor.h"
 #include "WinTestHost.h"
 
+#include "IPlug/IParam.h"
+#include "graphics/IKnobControlBase.h"
+#include "graphics/ISwitchControlBase.h"
 #include "graphics/windows/IGraphicsWin.h"
 #include "graphics/windows/WinUTF.h"
 
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace igraphics::test
 {
@@ -200,6 +204,153 @@ TEST(IGraphicsWinInput, NativeMenuOf200ItemsHasNoColumnBreaksAndReportsTheChoice
     EXPECT_TRUE(sMenuSeen.secondGrayed);
     EXPECT_EQ(sMenuSeen.firstText, "Preset && 0");
   }
+  editor.Close();
+}
+
+// --- mouse buttons on each kind of control -------------------------------------------------------
+
+class PlainKnob : public IKnobControlBase
+{
+public:
+  using IKnobControlBase::IKnobControlBase;
+  void Paint(IGraphics& g) override { g.PaintRect(kColorGrey, mRECT); }
+};
+
+class PlainSwitch : public ISwitchControlBase
+{
+public:
+  using ISwitchControlBase::ISwitchControlBase;
+  void Paint(IGraphics& g) override { g.PaintRect(SlotValue() >= 0.5 ? kColorWhite : kColorBlack, mRECT); }
+};
+
+// A control without a parameter that counts its presses and releases.
+class CountingControl : public SwatchControl
+{
+public:
+  explicit CountingControl(const IBounds& r) : SwatchControl(r, kColorDarkGrey, kColorDarkGrey) {}
+  void OnPointerDown(float, float, const IMouseKeys&) override { ++mDowns; }
+  void OnPointerUp(float, float, const IMouseKeys&) override { ++mUps; }
+  int mDowns = 0;
+  int mUps = 0;
+};
+
+// The test editor with a host's view of gestures: how many are open on each parameter.
+class GestureEditor : public TestEditor
+{
+public:
+  using TestEditor::TestEditor;
+  void BeginParamGesture(int paramIdx) override { ++mOpenGestures[paramIdx]; }
+  void EndParamGesture(int paramIdx) override { --mOpenGestures[paramIdx]; }
+  int OpenGestures() const
+  {
+    int open = 0;
+    for (const auto& [idx, n] : mOpenGestures)
+      open += n != 0;
+    return open;
+  }
+  std::map<int, int> mOpenGestures;
+};
+
+// Real button sequences (one button, or two overlapping) on a knob, a switch, a control without a
+// parameter and the background: each leaves no capture, no open gesture and no hidden pointer
+// behind, the middle button reaches no control, the second button of an overlapping pair is part
+// of the first one's press, and the next left click goes where it is made.
+TEST(IGraphicsWinInput, EveryButtonSequenceEndsItsPressOnEveryKindOfControl)
+{
+  HostWindow host(300, 200);
+  CountingControl* background = nullptr;
+  CountingControl* plain = nullptr;
+  PlainSwitch* toggle = nullptr;
+  PlainKnob* knob = nullptr;
+  GestureEditor editor(
+      200, 100, 18, 1.f, {},
+      [&](IGraphics* g)
+      {
+        background = static_cast<CountingControl*>(g->AddControl(std::make_unique<CountingControl>(g->GetBounds())));
+        knob = static_cast<PlainKnob*>(g->AddControl(std::make_unique<PlainKnob>(IBounds(10.f, 10.f, 50.f, 50.f), 1)));
+        toggle = static_cast<PlainSwitch*>(
+            g->AddControl(std::make_unique<PlainSwitch>(IBounds(60.f, 10.f, 100.f, 50.f), 0)));
+        plain = static_cast<CountingControl*>(
+            g->AddControl(std::make_unique<CountingControl>(IBounds(110.f, 10.f, 150.f, 50.f))));
+      });
+  editor.GetParam(0)->SetupBool("switch", false);
+  editor.GetParam(1)->SetupDouble("level", 0.5, 0.0, 1.0, 0.01);
+  HWND w = editor.Open(host.Parent());
+  ASSERT_NE(w, nullptr);
+  IGraphicsWin& g = *editor.UI();
+  PumpFor(100);
+  const int shown = CursorDisplayCount();
+
+  constexpr DWORD kL = MOUSEEVENTF_LEFTDOWN, kLUp = MOUSEEVENTF_LEFTUP;
+  constexpr DWORD kR = MOUSEEVENTF_RIGHTDOWN, kRUp = MOUSEEVENTF_RIGHTUP;
+  constexpr DWORD kM = MOUSEEVENTF_MIDDLEDOWN, kMUp = MOUSEEVENTF_MIDDLEUP;
+  const struct
+  {
+    const char* name;
+    std::vector<DWORD> inputs;
+    int toggles;      // of the switch
+    int plainPresses; // that reach the control without a parameter
+  } sequences[] = {
+      {"left", {kL, kLUp}, 1, 1},
+      {"right", {kR, kRUp}, 0, 1}, // on a parameter: the (empty) context menu instead
+      {"middle", {kM, kMUp}, 0, 0},
+      {"left, right, left up, right up", {kL, kR, kLUp, kRUp}, 1, 1},
+      {"right, left, right up, left up", {kR, kL, kRUp, kLUp}, 0, 1},
+      {"left, middle, middle up, left up", {kL, kM, kMUp, kLUp}, 1, 1},
+      {"middle, left, middle up, left up", {kM, kL, kMUp, kLUp}, 1, 1},
+      {"left, middle, left up, middle up", {kL, kM, kLUp, kMUp}, 1, 1},
+  };
+  const struct
+  {
+    const char* name;
+    POINT client;
+  } kinds[] = {{"knob", {30, 30}}, {"switch", {80, 30}}, {"plain", {130, 30}}, {"background", {100, 80}}};
+  // Where the next left click goes after each sequence (away from the others, so that no two
+  // clicks make a double click).
+  const POINT elsewhere{180, 90};
+
+  auto moveTo = [&](POINT client)
+  {
+    ClientToScreen(w, &client);
+    MouseInput(MOUSEEVENTF_MOVE, client);
+    PumpFor(40);
+  };
+  for (const auto& seq : sequences)
+    for (const auto& kind : kinds)
+    {
+      const std::string what = std::string(seq.name) + " on the " + kind.name;
+      const std::string kindName = kind.name;
+      const double switchBefore = toggle->SlotValue();
+      const int plainBefore = plain->mDowns;
+      moveTo(kind.client);
+      for (const DWORD input : seq.inputs)
+      {
+        MouseInput(input);
+        PumpFor(40);
+      }
+      EXPECT_EQ(GetCapture(), nullptr) << what;
+      EXPECT_EQ(editor.OpenGestures(), 0) << what;
+      EXPECT_FALSE(g.CursorHidden()) << what;
+      EXPECT_EQ(CursorDisplayCount(), shown) << what;
+      for (const IControl* c : {static_cast<const IControl*>(knob), static_cast<const IControl*>(toggle),
+                                static_cast<const IControl*>(plain), static_cast<const IControl*>(background)})
+        EXPECT_FALSE(g.ControlIsCaptured(c)) << what;
+      const int toggles = kindName == "switch" ? seq.toggles : 0;
+      EXPECT_EQ(toggle->SlotValue() != switchBefore ? 1 : 0, toggles % 2) << what;
+      EXPECT_EQ(plain->mDowns - plainBefore, kindName == "plain" ? seq.plainPresses : 0) << what;
+      EXPECT_EQ(plain->mUps, plain->mDowns) << what;
+      EXPECT_EQ(background->mUps, background->mDowns) << what;
+
+      // The next click reaches the control under it, and only that one.
+      moveTo(elsewhere);
+      const int backgroundNow = background->mDowns;
+      MouseInput(kL);
+      PumpFor(40);
+      MouseInput(kLUp);
+      PumpFor(40);
+      EXPECT_EQ(background->mDowns - backgroundNow, 1) << "the click after " << what;
+      EXPECT_EQ(plain->mDowns - plainBefore, kindName == "plain" ? seq.plainPresses : 0) << what;
+    }
   editor.Close();
 }
 

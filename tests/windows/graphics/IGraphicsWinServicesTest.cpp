@@ -279,20 +279,43 @@ TEST_F(ServicesTest, DropTargetDeliversEveryDroppedPathAtTheDropPoint)
   }
 }
 
-// A real OLE drag: the editor drags a file out and drops it on its own registered target.
-TEST_F(ServicesTest, DraggingAFileOutDropsItOnTheWindowUnderThePointer)
+// A real OLE drag: the editor drags a file out (no button is held, so it drops at once where the
+// pointer is). Only a drop that a target took counts: one on the editor's own registered target
+// does; one cancelled with Escape, or on a window that takes no drops, does not.
+TEST_F(ServicesTest, DraggingAFileOutSucceedsOnlyWhenATargetTookTheDrop)
 {
   HWND w = mUI->EditorWindowHandle();
-  POINT p{50, 20};
-  ClientToScreen(w, &p);
-  SetCursorPos(p.x, p.y);
-  PumpFor(50);
+  const struct
+  {
+    const char* how;
+    POINT client; // in the editor's client pixels; (250, 150) lies on the host's bare window
+    bool escape;
+    bool dropped;
+  } cases[] = {{"dropped on the editor", {50, 20}, false, true},
+               {"cancelled with Escape", {50, 20}, true, false},
+               {"dropped where nothing takes it", {250, 150}, false, false}};
   const std::string path = TempFolder() + "orvane-drag.wav";
-  EXPECT_TRUE(mUI->DragFileOut(path));
-  ASSERT_EQ(mUI->mDrops.size(), 1u);
-  EXPECT_EQ(mUI->mDrops[0].paths, std::vector<std::string>{path});
-  EXPECT_FLOAT_EQ(mUI->mDrops[0].x, 50.f);
-  EXPECT_FLOAT_EQ(mUI->mDrops[0].y, 20.f);
+  for (const auto& c : cases)
+  {
+    mUI->mDrops.clear();
+    POINT p = c.client;
+    ClientToScreen(w, &p);
+    SetCursorPos(p.x, p.y);
+    PumpFor(50);
+    if (c.escape)
+      PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0); // the drag's own message loop reads it first
+    EXPECT_EQ(mUI->DragFileOut(path), c.dropped) << c.how;
+    PumpFor(20); // nothing left over for the next case
+    if (c.dropped)
+    {
+      ASSERT_EQ(mUI->mDrops.size(), 1u) << c.how;
+      EXPECT_EQ(mUI->mDrops[0].paths, std::vector<std::string>{path});
+      EXPECT_FLOAT_EQ(mUI->mDrops[0].x, 50.f);
+      EXPECT_FLOAT_EQ(mUI->mDrops[0].y, 20.f);
+    }
+    else
+      EXPECT_TRUE(mUI->mDrops.empty()) << c.how;
+  }
 }
 
 // --- message boxes and choosers ------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "IPlug/Timer.h"
+#include "tests/IPlug/AAX/AAXTestPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,19 @@ DWORD WINAPI TimerThread(void* arg)
   return 0;
 }
 
+// Runs body(arg) on a thread of its own (a Win32 one) and waits for it to end.
+void RunOnOwnThread(LPTHREAD_START_ROUTINE body, void* arg)
+{
+  HANDLE thread = CreateThread(nullptr, 0, body, arg, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+}
+
 TEST(WindowsTimer, TicksArriveOnTheThreadThatCreatedTheTimer)
 {
   ThreadRun run;
-  HANDLE thread = CreateThread(nullptr, 0, TimerThread, &run, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
-  CloseHandle(thread);
+  RunOnOwnThread(TimerThread, &run);
   EXPECT_GE(run.mTicks.load(), 3);
   EXPECT_EQ(run.mTickThreadId.load(), run.mThreadId);
   EXPECT_NE(run.mThreadId, GetCurrentThreadId());
@@ -80,6 +87,49 @@ TEST(WindowsTimer, StoppedTimersNeverFireAndOthersKeepTicking)
   EXPECT_GE(kept, 5);
   EXPECT_EQ(stopped, 0);
   EXPECT_EQ(selfStopping, 1);
+}
+
+// A plug-in on the AAX adapter that counts its editor ticks and notes their thread.
+class TickingPlugin : public test::AAXTestPlugin
+{
+public:
+  ~TickingPlugin() override { DestroyTimer(); }
+  void OnIdleTick() override
+  {
+    mTickThreadId = GetCurrentThreadId();
+    ++mTicks;
+  }
+  // What the host's initialisation call runs.
+  AAX_Result Init() { return EffectInit(); }
+
+  std::atomic<int> mTicks{0};
+  std::atomic<DWORD> mTickThreadId{0};
+};
+
+DWORD WINAPI InitialiseOnHostThread(void* plugin)
+{
+  static_cast<TickingPlugin*>(plugin)->Init();
+  return 0;
+}
+
+// A host initialises the effect on a thread of its own and opens the editor on its UI thread:
+// the editor ticks on the UI thread while the editor is open, and not after it closed.
+TEST(EditorTimer, TicksOnTheThreadThatOpenedTheEditor)
+{
+  TickingPlugin plugin;
+  RunOnOwnThread(InitialiseOnHostThread, &plugin);
+  EXPECT_FALSE(plugin.EditorTimerRunning()) << "no timer before the editor opens";
+
+  plugin.OpenEditorView(nullptr);
+  PumpMessagesUntil([&] { return plugin.mTicks.load() >= 4; });
+  EXPECT_GE(plugin.mTicks.load(), 4);
+  EXPECT_EQ(plugin.mTickThreadId.load(), GetCurrentThreadId());
+
+  plugin.CloseEditorView();
+  EXPECT_FALSE(plugin.EditorTimerRunning());
+  const int atClose = plugin.mTicks.load();
+  PumpMessagesUntil([] { return false; });
+  EXPECT_EQ(plugin.mTicks.load(), atClose) << "no tick after the editor closed";
 }
 } // namespace
 } // namespace iplug
