@@ -40,14 +40,16 @@ TEST(AAXHostWine, ParamsAndCalls)
 {
   ToolRun run = RunTool({"params"});
   ASSERT_EQ(run.code, kAAXHostOk) << run.err;
-  EXPECT_NE(run.out.find("5\tthreshold\tdouble\t128\tcontinuous\tautomatable\t0.5\t-30.00dB\n"), std::string::npos)
+  EXPECT_NE(run.out.find("4\t5\tthreshold\tdouble\t128\tcontinuous\tautomatable\t0.5\t-30.00dB\n"), std::string::npos)
       << run.out;
   const std::string calls = TempPath("calls.txt");
   std::ofstream(calls) << "update 12 0.5\nchunk-id 1\nchunk-size Orvn\nbypass on\n";
   run = RunTool({"calls", calls});
   std::remove(calls.c_str());
-  ASSERT_EQ(run.code, kAAXHostOk) << run.err;
-  EXPECT_EQ(run.out, "update 12 0.5 -> -20001\nchunk-id 1 -> -20006 0x00000000\nchunk-size Orvn -> 0 88\n"
+  // Every call runs and prints its line; the two answered with error codes fail the run.
+  EXPECT_EQ(run.code, kAAXHostFailed) << run.err;
+  EXPECT_EQ(run.out, "update 12 0.5 -> -20001 (no parameter \"12\"; the identifiers are 1 to 11 and MasterBypassID)\n"
+                     "chunk-id 1 -> -20006 0x00000000\nchunk-size Orvn -> 0 88\n"
                      "bypass on -> 0\n");
 }
 
