@@ -293,7 +293,11 @@ void IGraphicsX11::OnHostResized(int w, int h)
   const float s = ScreenScale();
   const float zoom = std::min(static_cast<float>(w) / (s * static_cast<float>(Width())),
                               static_cast<float>(h) / (s * static_cast<float>(Height())));
+  // As the corner handle zooms (the pictures are loaded again for the new pixel scale), except
+  // that the host's window already has its size.
+  SetResizingInProgress(true);
   ResizeEditor(Width(), Height(), zoom, false);
+  FinishDragResize();
 }
 
 // --- ticking and painting ---------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 
 // A private X server for one test program: Xvfb on a display number it picks itself (reported
-// through -displayfd), no TCP, its log in a temporary folder; stopped (and waited for) when the
+// through -displayfd), no TCP, no reset when the last client goes (a reset refuses connections
+// for a moment), its log in a temporary folder; stopped (and waited for) when the
 // object goes.
 #include <csignal>
 #include <cstdio>
@@ -34,7 +35,7 @@ public:
         dup2(log, 2);
       }
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen, "-nocursor",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", screen,
              static_cast<char*>(nullptr));
       _exit(127);
     }
