@@ -9,4 +9,6 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 if(NOT WINELIB)
   pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  # The editor's X11 window layer and its tests.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 endif()

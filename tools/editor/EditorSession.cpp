@@ -73,6 +73,8 @@ void EditorSession::Tick()
 {
   Plugin().OnTimer();
   Repaint();
+  if (mTickHook)
+    mTickHook();
 }
 
 bool EditorSession::Repaint()
@@ -151,8 +153,7 @@ int EditorSession::PlayAudio(const std::string& input, std::optional<double> atS
     return true;
   };
   render::BlockSizer sizer(kAudioBlock, false, 1);
-  const render::RenderResult result =
-      render::RenderAudio(Processor(), sampleRate, channels, frames, 0, sizer, {}, io);
+  const render::RenderResult result = render::RenderAudio(Processor(), sampleRate, channels, frames, 0, sizer, {}, io);
   if (result.outcome == render::RenderOutcome::kReadFailed)
   {
     err << kTool << reader.Error() << '\n';

@@ -4,6 +4,7 @@
 #include "effect/Orvane.h"
 #include "graphics/IBounds.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -49,8 +50,11 @@ public:
   // The open editor, or null.
   igraphics::IGraphicsHeadless* Graphics() const { return mGraphics; }
 
-  // One 20 ms editor tick (queued values and feedback reach the controls), then a repaint.
+  // One 20 ms editor tick (queued values and feedback reach the controls), then a repaint, then
+  // the tick hook.
   void Tick();
+  // [ui] Called at the end of every Tick (null: none); a window paces audio with it.
+  void SetTickHook(std::function<void()> hook) { mTickHook = std::move(hook); }
   // Repaints what is dirty, as the window's paint would; false when nothing was.
   bool Repaint();
   // Repaints everything.
@@ -82,6 +86,7 @@ private:
   std::unique_ptr<render::OrvaneRenderProcessor> mProcessor;
   igraphics::IGraphicsHeadless* mGraphics = nullptr; // owned by the plug-in's delegate
   std::ostream* mHostLog = nullptr;
+  std::function<void()> mTickHook;
   // The last pointer position of the events, for the movement of a drag.
   float mPointerX = 0.f;
   float mPointerY = 0.f;

@@ -2,6 +2,7 @@
 
 #include "EditorEvents.h"
 #include "EditorSession.h"
+#include "EditorWindow.h"
 #include "OrvaneRenderProcessor.h"
 #include "RenderOptions.h"
 #include "RenderSettings.h"
@@ -113,6 +114,8 @@ EditorParseResult ParseEditorArguments(const std::vector<std::string>& args)
       ok = flag(o.printParams);
     else if (name == "--log-host")
       ok = flag(o.logHost);
+    else if (name == "--window")
+      ok = flag(o.window);
     else if (name == "--zoom")
       ok = scale(o.zoom);
     else if (name == "--screen-scale")
@@ -198,6 +201,8 @@ The editor:
   --log-host             print every call the editor makes towards the host once it is open,
                          one a line: begin INDEX, set INDEX NORMALISED, end INDEX,
                          resize WIDTH HEIGHT ZOOM (pixels, draw scale)
+  --window               open the editor in a window on $DISPLAY (X11) and run it until the
+                         window is closed; with --audio the audio plays at its own speed
   -h, --help             show this text
 
 The audio runs first, then the events, then the snapshot.
@@ -255,6 +260,12 @@ int RunEditorTool(const std::vector<std::string>& args, const EditorStreams& str
   }
   if (options.printParams)
     render::PrintParams(session.Processor(), streams.out);
+  if (options.window)
+  {
+    if (options.logHost)
+      session.SetHostLog(&streams.out);
+    return RunEditorWindow(session, options, streams);
+  }
   if (!options.audio && !options.events && !options.snapshot && !options.logHost)
     return kExitOk;
 

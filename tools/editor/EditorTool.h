@@ -32,6 +32,7 @@ struct EditorOptions
   bool printParams = false;
   bool logHost = false;
   bool help = false;
+  bool window = false; // --window: the editor in an X11 window until it is closed
 };
 
 struct EditorParseResult
