@@ -30,6 +30,7 @@ struct EditorOptions
   std::optional<std::string> events; // a file, or "-" for standard input
   std::optional<std::string> snapshot;
   bool printParams = false;
+  bool listPresets = false;
   bool logHost = false;
   bool help = false;
 };
