@@ -39,10 +39,6 @@ ProcessResult RunIntoPipe(const std::vector<std::string>& args, std::string& pip
     return {};
   std::vector<std::string> argv = {ToolPath()};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (auto& a : argv)
-    cargv.push_back(a.data());
-  cargv.push_back(nullptr);
   TempDir logs;
   const std::string errPath = logs / "stderr";
   posix_spawn_file_actions_t actions;
@@ -52,8 +48,8 @@ ProcessResult RunIntoPipe(const std::vector<std::string>& args, std::string& pip
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!stdinPath.empty())
     posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0;
+  const pid_t pid = Spawn(argv, actions);
+  const bool started = pid > 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   ProcessResult result;
@@ -217,18 +213,13 @@ TEST(RenderStandardStreams, StandardOutputMayNotBeTheInput)
   TempDir dir;
   WriteTone(dir / "in.wav", 0.1, 16000);
   const std::string before = ReadText(dir / "in.wav");
-  std::vector<std::string> argv = {ToolPath(), dir / "in.wav", "-"};
-  std::vector<char*> cargv;
-  for (auto& a : argv)
-    cargv.push_back(a.data());
-  cargv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, (dir / "in.wav").c_str(), O_WRONLY | O_APPEND, 0);
   posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ), 0);
+  const pid_t pid = Spawn({ToolPath(), dir / "in.wav", "-"}, actions);
   posix_spawn_file_actions_destroy(&actions);
+  ASSERT_GT(pid, 0);
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 2) << ReadText(dir / "err");
