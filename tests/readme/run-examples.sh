@@ -47,13 +47,14 @@ extract() {
   ' "$README"
 }
 
+# Each command (lines ending in "\" joined) is echoed before it runs; what a sourced script
+# does is not.
 script=$WORK/examples.sh
-{
-  echo 'set -euo pipefail'
-  echo 'PS4="+ README: "'
-  echo 'set -x'
-} > "$script"
-ran=0 skipped=0
+echo 'set -euo pipefail' > "$script"
+ran=0 skipped=0 command=""
+emit() {
+  printf 'printf "+ README: %%s\\n" %q\n%s\n' "$1" "$1" >> "$script"
+}
 while IFS=$'\t' read -r kind line; do
   if [[ -n $WINELIB && $kind != wine ]] || [[ -z $WINELIB && $kind == wine ]]; then
     [[ -n $line ]] && skipped=$((skipped + 1))
@@ -67,8 +68,16 @@ while IFS=$'\t' read -r kind line; do
       *) echo "run-examples: a set-up block holds \"$line\"; mark only scripts/demo.sh and scripts/test.sh" >&2; exit 1 ;;
     esac
   fi
-  [[ -n $line && $line != \#* ]] && ran=$((ran + 1))
-  printf '%s\n' "$line" >> "$script"
+  if [[ $line == *\\ ]]; then
+    command+="${line%\\} "
+    continue
+  fi
+  command+=$line
+  if [[ -n ${command// /} && $command != \#* ]]; then
+    ran=$((ran + 1))
+    emit "$command"
+  fi
+  command=""
 done < <(extract)
 
 if [[ $ran == 0 ]]; then
@@ -83,7 +92,7 @@ for program in $(grep -o 'build/native/[^ ]*' "$script" | xargs -r -n1 basename 
     exit 1
   fi
 done
-echo "run-examples: $ran README lines to run in $WORK ($skipped left to the other tree or to set-up)"
+echo "run-examples: $ran README commands to run in $WORK ($skipped left to the other tree or to set-up)"
 docs_before=$(ls -l --time-style=full-iso "$SOURCE/docs")
 (cd "$WORK" && bash "$script")
 if [[ $(ls -l --time-style=full-iso "$SOURCE/docs") != "$docs_before" ]]; then
