@@ -34,6 +34,9 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wine64 winecfg /v win10 >/dev/null 2>&1
   # Without a window manager every window close would wait about two seconds.
   wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # The server those made is still running (a few seconds): let it end, or -p below would
+  # find it and fail.
+  wineserver -w
 fi
 wineserver -p
 # Start Wine's background services now, detached from our output: a service started by

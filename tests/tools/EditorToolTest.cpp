@@ -103,6 +103,7 @@ TEST(EditorOptions, ParseTheDocumentedOptionsAndRefuseTheRest)
       {{"--set", "=3"}, "--set expects \"NAME=VALUE\", got \"=3\""},
       {{"--snapshot"}, "--snapshot needs a value"},
       {{"--print-params=yes"}, "--print-params takes no value"},
+      {{"--snapshot", "x.jpg"}, "--snapshot writes a PNG picture; give a name ending in .png, not \"x.jpg\""},
       {{"extra"}, "unknown argument \"extra\""},
   };
   for (const Bad& b : bad)
@@ -166,9 +167,9 @@ TEST(EditorTool, HelpListsEveryOption)
 {
   const ToolRun r = RunTool({"--help"});
   EXPECT_EQ(r.mCode, 0);
-  for (const char* option :
-       {"--preset", "--set", "--load-state", "--zoom", "--screen-scale", "--audio", "--at", "--events", "--snapshot",
-        "--print-params", "--log-host", "answer-text", "answer-menu", "dblclick", "wheel", "keydown", "Exit codes"})
+  for (const char* option : {"--preset", "--set", "--load-state", "--zoom", "--screen-scale", "--audio", "--at",
+                             "--events", "--snapshot", "--print-params", "--list-presets", "--log-host", "answer-text",
+                             "answer-menu", "dblclick", "wheel", "keydown", "Exit codes"})
     EXPECT_NE(r.mOut.find(option), std::string::npos) << option;
 }
 
@@ -184,6 +185,37 @@ TEST(EditorTool, PrintsTheParametersExactlyAsTheRendererDoes)
   ASSERT_EQ(render::ApplySettings(reference, settings, err), 0);
   render::PrintParams(reference, want);
   EXPECT_EQ(r.mOut, want.str());
+}
+
+// The presets its "see --list-presets" hints at, listed by the renderer's own code.
+TEST(EditorTool, ListsThePresetsAsTheRendererDoes)
+{
+  const ToolRun r = RunTool({"--list-presets"});
+  ASSERT_EQ(r.mCode, 0) << r.mErr;
+  render::OrvaneRenderProcessor reference;
+  std::ostringstream want;
+  render::ListPresets(reference, want);
+  EXPECT_EQ(r.mOut, want.str());
+
+  const ToolRun misspelt = RunTool({"--preset", "Talking Base"});
+  EXPECT_EQ(misspelt.mCode, 2);
+  EXPECT_NE(misspelt.mErr.find("orvane-editor: no preset named \"Talking Base\"; did you mean \"Talking Bass\"? (see "
+                               "--list-presets"),
+            std::string::npos)
+      << misspelt.mErr;
+}
+
+// The parameters are printed as the events left them (the state the snapshot shows), after
+// the host log of those events.
+TEST(EditorTool, PrintsTheParametersAfterTheEvents)
+{
+  const std::string drag = "down 314 210\ndrag 314 190\nup 314 190\n"; // the "fx level" knob, upwards
+  const ToolRun r = RunTool({"--log-host", "--events", "-", "--print-params"}, drag);
+  ASSERT_EQ(r.mCode, 0) << r.mErr;
+  const auto params = r.mOut.find("0\t1\tfx level\t");
+  ASSERT_NE(params, std::string::npos) << r.mOut;
+  EXPECT_GT(params, r.mOut.rfind("end 0")) << "the log of the events comes first";
+  EXPECT_GT(std::stod(r.mOut.substr(params + 12)), 0.75) << r.mOut.substr(params);
 }
 
 TEST(EditorTool, SnapshotsHaveTheEditorsSizeTimesZoomAndScreenScale)
@@ -212,6 +244,8 @@ TEST(EditorTool, ReportsFilesItCannotReadOrWriteAndBadNames)
 {
   TempDir dir;
   std::ofstream(dir / "bad.txt") << "tick\n\ndown 1 2 meta\n";
+  std::ofstream(dir / "jpeg.txt") << "tick\nsnapshot " << dir / "s.jpg"
+                                  << "\n";
   struct Case
   {
     std::vector<std::string> mArgs;
@@ -222,6 +256,8 @@ TEST(EditorTool, ReportsFilesItCannotReadOrWriteAndBadNames)
       {{"--events", dir / "missing.txt"}, 1, "cannot read the events file"},
       {{"--events", dir / "bad.txt", "--snapshot", dir / "never.png"}, 2, "line 3: unknown modifier \"meta\""},
       {{"--audio", dir / "missing.wav"}, 1, "missing.wav"},
+      {{"--events", dir / "jpeg.txt"}, 2, "line 2: snapshot writes a PNG picture"},
+      {{"--snapshot", dir / "e.jpg"}, 2, "--snapshot writes a PNG picture"},
       {{"--snapshot", dir / "no-such-folder/e.png"}, 1, "cannot write"},
       {{"--preset", "No Such Preset"}, 2, "orvane-editor: "},
       {{"--set", "volume=1"}, 2, "no parameter named \"volume\""},
@@ -235,6 +271,7 @@ TEST(EditorTool, ReportsFilesItCannotReadOrWriteAndBadNames)
     EXPECT_EQ(r.mErr.find("orvane-render: "), std::string::npos) << r.mErr;
   }
   EXPECT_FALSE(std::ifstream(dir / "never.png").good()) << "a bad script writes nothing";
+  EXPECT_FALSE(std::ifstream(dir / "s.jpg").good() || std::ifstream(dir / "e.jpg").good()) << "a JPEG name gets no PNG";
 }
 
 TEST(EditorTool, EventsFromStandardInputAndScriptedSnapshots)

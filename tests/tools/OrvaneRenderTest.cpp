@@ -76,18 +76,19 @@ TEST(OrvaneRender, SettingsReachThePluginsParameters)
   const auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 11u);
   const std::map<int, std::vector<std::string>> expected = {
-      {0, {"0", "fx level", "0.13400000000000001", "0.134", ""}},
-      {1, {"1", "resonators", "3", "3", ""}},
-      {2, {"2", "filter type", "1", "low pass", ""}},
-      {4, {"4", "threshold", "-42.25", "-42.2", "dB"}},         // not stepped: kept as typed
-      {7, {"7", "low freq", "95.200000000000003", "95", "Hz"}}, // the preset's 95, clamped on load
-      {8, {"8", "high freq", "215", "215", "Hz"}},
-      {10, {"10", "limit", "0", "off", ""}},
+      // index, host ID (index + 1, as orvane-aaxhost takes it), name, value, display, label
+      {0, {"0", "1", "fx level", "0.13400000000000001", "0.134", ""}},
+      {1, {"1", "2", "resonators", "3", "3", ""}},
+      {2, {"2", "3", "filter type", "1", "low pass", ""}},
+      {4, {"4", "5", "threshold", "-42.25", "-42.2", "dB"}},         // not stepped: kept as typed
+      {7, {"7", "8", "low freq", "95.200000000000003", "95", "Hz"}}, // the preset's 95, clamped on load
+      {8, {"8", "9", "high freq", "215", "215", "Hz"}},
+      {10, {"10", "11", "limit", "0", "off", ""}},
   };
   for (const auto& [index, fields] : expected)
   {
     auto got = Split(lines[index], '\t');
-    got.resize(5);
+    got.resize(6);
     EXPECT_EQ(got, fields) << lines[index];
   }
 }

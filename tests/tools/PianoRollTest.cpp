@@ -25,6 +25,28 @@ TEST(PianoRoll, WidthFollowsTheLengthWithinBounds)
     EXPECT_EQ(PianoRollRecorder::ColumnsFor(c.seconds), c.columns) << c.seconds;
 }
 
+// The "tail" label stays inside the plot, clear of the frequency labels at its right, and
+// beside its line, whatever the share of the tail.
+TEST(PianoRoll, TheTailLabelStaysInsideThePlot)
+{
+  struct Case
+  {
+    double input, tail; // seconds
+  };
+  for (const Case& c : {Case{6.0, 1.0}, Case{600.0, 1.0}, Case{3600.0, 1.0}, Case{3600.0, 0.01}, Case{1.0, 9.0}})
+  {
+    PianoRollLayout layout;
+    layout.seconds = c.input + c.tail;
+    layout.columns = PianoRollRecorder::ColumnsFor(layout.seconds);
+    const float x = std::round(layout.TimeX(c.input)) + 0.5f;
+    const auto [left, right] = layout.TailLabelSpan(x);
+    EXPECT_LE(right, static_cast<float>(PianoRollLayout::kPlotLeft + layout.columns)) << c.input;
+    EXPECT_GE(left, static_cast<float>(PianoRollLayout::kPlotLeft)) << c.input;
+    EXPECT_TRUE(left > x || right < x) << "the label crosses its line at " << c.input;
+    EXPECT_GE(right - left, PianoRollLayout::kTailLabelWidth);
+  }
+}
+
 // A held A major chord (A3, C#4, E4): its voices are drawn on the rows of those keys and the
 // keys are lit, while keys between them stay dark.
 TEST(PianoRoll, AChordsVoicesSitOnItsKeys)

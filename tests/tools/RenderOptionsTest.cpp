@@ -89,6 +89,10 @@ TEST(RenderOptions, RefusesBadArguments)
       {"--piano-roll", "roll.jpg"},
       {"--print-params", "--voices", "v.csv"},
       {"--print-params", "--piano-roll", "p.png"},
+      {"--print-params", "--type", "wav"},
+      {"--type", "mp3"},
+      {"--type", "WAV "},
+      {"-"}, // standard input gives OUT no name to follow
   };
   for (const auto& args : cases)
   {

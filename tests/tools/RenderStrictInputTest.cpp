@@ -39,8 +39,10 @@ std::string PrintedValue(const std::string& printed, int index)
   std::string line;
   for (int i = 0; i <= index; ++i)
     std::getline(in, line);
-  const auto first = line.find('\t'), second = line.find('\t', first + 1);
-  return line.substr(second + 1, line.find('\t', second + 1) - second - 1);
+  size_t at = 0;
+  for (int column = 0; column < 3; ++column) // index, host ID, name
+    at = line.find('\t', at) + 1;
+  return line.substr(at, line.find('\t', at) - at);
 }
 
 TEST(RenderSet, TakesNumbersWithTheirUnitTextsAndChoiceIndices)
@@ -118,12 +120,24 @@ TEST(RenderSet, PresetsByNameOrNumber)
   ASSERT_EQ(byNumber.code, 0) << byNumber.err;
   EXPECT_EQ(byNumber.out, byName.out);
   EXPECT_EQ(PrintedValue(byNumber.out, 0), "0.99399999999999999");
-  for (const char* bad : {"17", "-1", "5x", "Low Glow 2"})
+  const std::pair<const char*, const char*> refused[] = {
+      {"17", "no preset numbered 17; the presets are numbered 0 to 16 (see --list-presets)"},
+      {"-1", "no preset named \"-1\" (see --list-presets for the names and the numbers 0 to 16)"},
+      {"5x", "no preset named \"5x\""},
+      {"Low Glow 2", "no preset named \"Low Glow 2\"; did you mean \"Low Glow\"?"},
+      {"Talking Base", "did you mean \"Talking Bass\"?"},
+      {"Under Water ", "did you mean \"Under Water\"?"},
+  };
+  for (const auto& [bad, message] : refused)
   {
     const ToolResult r = RunOrvane({"--preset", bad, "--print-params"});
     EXPECT_EQ(r.code, 2) << bad;
-    EXPECT_NE(r.err.find("no preset named"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
+  const ToolResult misspelt = RunOrvane({"--set", "fxlevel=1"});
+  EXPECT_EQ(misspelt.code, 2);
+  EXPECT_NE(misspelt.err.find("no parameter named \"fxlevel\"; did you mean \"fx level\"?"), std::string::npos)
+      << misspelt.err;
 }
 
 // Nothing but a small regular file is read, and never further than a state could reach:
@@ -192,25 +206,71 @@ TEST(RenderTool, ATruncatedInputRendersWhatCouldBeReadAndWarns)
   EXPECT_EQ(rendered.FrameCount(), 2000u + 4000u) << "what was read and the tail";
 }
 
-TEST(RenderTool, ClippingIntoIntegerFormatsIsCounted)
+// Samples beyond full scale are told of in every format, with their count and peak, and
+// whether the format kept them; so are inputs that cannot sound as meant. None of it fails the
+// run.
+TEST(RenderTool, WarningsTellOfLevelsAndOddInputsWithoutFailing)
 {
   TempDir dir;
   std::vector<float> x(1000, 0.25f);
-  x[10] = x[20] = 0.9f; // times the fake's gain of 1.25: beyond full scale
+  x[10] = x[20] = 0.9f; // times the fake's gain of 1.25: beyond full scale, peak +1.0 dBFS
   WriteWav(dir / "in.wav", 1, 8000, x);
-  for (const char* name : {"out.flac", "out.aiff", "out.wav"})
+  std::vector<float> odd(1000, 0.25f);
+  odd[3] = NAN;
+  odd[4] = INFINITY;
+  odd[5] = -INFINITY;
+  WriteWav(dir / "odd.wav", 1, 8000, odd);
+  WriteWav(dir / "empty.wav", 1, 8000, {});
+  const std::string beyond = "warning: 2 samples went beyond full scale (peak +1.0 dBFS) in ";
+  struct Case
+  {
+    std::vector<std::string> args;
+    std::string warning; // "" for none
+  };
+  const Case cases[] = {
+      {{dir / "in.wav", dir / "out.flac"}, beyond + dir / "out.flac" + "; its format clipped them"},
+      {{dir / "in.wav", dir / "out.aiff"}, beyond + dir / "out.aiff" + "; its format clipped them"},
+      {{dir / "in.wav", dir / "out.wav"}, beyond + dir / "out.wav" + "; its format keeps them"},
+      {{dir / "in.wav", dir / "out.ogg"}, beyond + dir / "out.ogg" + "; its format keeps them"},
+      {{"--set", "gain=1", dir / "in.wav", dir / "quiet.wav"}, ""},
+      {{"--set", "gain=1", dir / "odd.wav", dir / "odd-out.wav"},
+       "warning: 3 input samples were not a finite number (NaN or infinity) and rendered as 0"},
+      {{dir / "empty.wav", dir / "empty-out.wav"},
+       "warning: " + dir / "empty.wav" + " holds no samples; the output is the tail alone"},
+  };
+  for (const Case& c : cases)
   {
     std::ostringstream out, err;
     ToolStreams streams{out, err, false, nullptr};
+    std::vector<std::string> args = {"--set", "gain=1.25", "--tail", "0.01"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const int code = RunRenderTool(
-        {"--set", "gain=1.25", "--tail", "0", dir / "in.wav", dir / name},
-        [] { return std::make_unique<FakeRenderProcessor>(); }, streams);
-    ASSERT_EQ(code, 0) << err.str();
-    const bool integer = std::string(name) != "out.wav";
-    EXPECT_EQ(err.str().find("warning: 2 samples went beyond full scale and were clipped") != std::string::npos,
-              integer)
-        << name << ": " << err.str();
+        args, [] { return std::make_unique<FakeRenderProcessor>(); }, streams);
+    EXPECT_EQ(code, 0) << err.str();
+    if (c.warning.empty())
+      EXPECT_EQ(err.str().find("warning"), std::string::npos) << err.str();
+    else
+      EXPECT_NE(err.str().find(c.warning), std::string::npos) << err.str();
   }
+  AudioData rendered;
+  ASSERT_EQ(ReadAudioFile(dir / "odd-out.wav", rendered).status, AudioStatus::kOk);
+  for (const float v : rendered.channels[0])
+    ASSERT_TRUE(std::isfinite(v));
+}
+
+// "low freq" above "high freq" leaves nothing for a voice to sound at: said before the render.
+TEST(RenderTool, WarnsWhenNoVoiceCanSound)
+{
+  TempDir dir;
+  WriteTone(dir / "in.wav", 0.1);
+  const ToolResult crossed = RunOrvane(
+      {"--set", "low freq=1000 Hz", "--set", "high freq=200 Hz", "--tail", "0", dir / "in.wav", dir / "a.wav"});
+  EXPECT_EQ(crossed.code, 0) << crossed.err;
+  EXPECT_NE(crossed.err.find("warning: \"low freq\" (1000 Hz) is above \"high freq\" (200 Hz): no voice can sound"),
+            std::string::npos)
+      << crossed.err;
+  const ToolResult fine = RunOrvane({"--tail", "0", dir / "in.wav", dir / "b.wav"});
+  EXPECT_EQ(fine.err.find("low freq"), std::string::npos) << fine.err;
 }
 } // namespace
 } // namespace orvane::render::test

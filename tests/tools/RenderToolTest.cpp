@@ -5,6 +5,7 @@
 #include "RenderSettings.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -108,12 +109,89 @@ TEST(RenderTool, PrintsParamsAndPresetsWithoutRendering)
 {
   ToolRun params = RunTool({"--set", "gain=0.125", "--set", "mode=hard", "--print-params"});
   EXPECT_EQ(params.code, kExitOk);
-  EXPECT_EQ(params.out, "0\tgain\t0.125\t0\t\n1\tmode\t1\thard\t\n2\tcutoff\t100\t100\tHz\n");
+  // index, host ID (index + 1), name, value, display, label
+  EXPECT_EQ(params.out, "0\t1\tgain\t0.125\t0\t\n1\t2\tmode\t1\thard\t\n2\t3\tcutoff\t100\t100\tHz\n");
   EXPECT_TRUE(params.record.blocks.empty());
 
   ToolRun presets = RunTool({"--list-presets", "--preset", "nonexistent"});
   EXPECT_EQ(presets.code, kExitOk);
   EXPECT_EQ(presets.out, "0\tDefault\n1\tLoud\n2\tLoud\n");
+}
+
+// Runs a test body in a fresh current folder, so that a render of the demo would show up there.
+class InTempFolder
+{
+public:
+  InTempFolder() : mPrevious(std::filesystem::current_path()) { std::filesystem::current_path(mDir / ""); }
+  ~InTempFolder() { std::filesystem::current_path(mPrevious); }
+  const TempDir& Dir() const { return mDir; }
+
+private:
+  TempDir mDir;
+  std::filesystem::path mPrevious;
+};
+
+// Asking only for the state (with or without --print-params) renders nothing and writes only
+// the state; with anything that needs audio, the demo (or IN) is rendered as well.
+TEST(RenderTool, TheStateAloneRendersNothing)
+{
+  InTempFolder here;
+  struct Case
+  {
+    std::vector<std::string> args;
+    std::vector<std::string> files; // afterwards, sorted
+    bool renders;
+  };
+  const Case cases[] = {
+      {{"--preset", "1", "--save-state", "s.state"}, {"s.state"}, false},
+      {{"--save-state", "s.state", "--print-params"}, {"s.state"}, false},
+      {{"--save-state", "s.state", "--tail", "0"}, {"s.state"}, false},
+      {{"--save-state", "s.state", "--tail", "0", "--voices", "v.csv"}, {kDemoOutputName, "s.state", "v.csv"}, true},
+  };
+  for (const Case& c : cases)
+  {
+    for (const std::string& name : here.Dir().Files())
+      std::filesystem::remove(here.Dir() / name);
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(!run.record.blocks.empty(), c.renders) << c.args.back();
+    std::vector<std::string> files = here.Dir().Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files) << c.args.back();
+  }
+}
+
+// --type chooses OUT's format whatever its name says.
+TEST(RenderTool, TypeChoosesTheFormatOfOut)
+{
+  TempDir dir;
+  WriteWav(dir / "in.wav", 1, 8000, std::vector<float>(800, 0.1f));
+  struct Case
+  {
+    std::vector<std::string> args;
+    std::string out;
+    int format; // SF_FORMAT_* container
+  };
+  const Case cases[] = {
+      {{"--type", "flac", dir / "in.wav", dir / "out.sink"}, dir / "out.sink", SF_FORMAT_FLAC},
+      {{"--type", "aiff", dir / "in.wav", dir / "out.wav"}, dir / "out.wav", SF_FORMAT_AIFF},
+      {{"--type", "ogg", dir / "in.wav"}, dir / "in-orvane.ogg", SF_FORMAT_OGG},
+      {{"--type", "wav", dir / "in.wav", dir / "out.flac"}, dir / "out.flac", SF_FORMAT_WAV},
+  };
+  for (const Case& c : cases)
+  {
+    const ToolRun run = RunTool(c.args);
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(c.out.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << c.out;
+    sf_close(file);
+    EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, c.format) << c.out;
+    EXPECT_EQ(info.frames, 800 + 8000) << c.out;
+  }
+  const ToolRun unknown = RunTool({dir / "in.wav", dir / "out.sink"});
+  EXPECT_EQ(unknown.code, kExitUsage);
+  EXPECT_NE(unknown.err.find("or give --type wav, aiff, flac or ogg"), std::string::npos) << unknown.err;
 }
 
 TEST(RenderTool, RendersAFileWithTailInBlocksAndWritesTheVoices)

@@ -41,6 +41,18 @@ struct ProcessResult
   std::string out;
 };
 
+// Starts a program (argv[0], a path) with its arguments and these file actions; its process id,
+// or -1 when it could not be started.
+inline pid_t Spawn(std::vector<std::string> argv, const posix_spawn_file_actions_t& actions)
+{
+  std::vector<char*> cargv;
+  for (auto& a : argv)
+    cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0 ? pid : -1;
+}
+
 // Runs a program (argv[0], a path) with its arguments; `whileRunning` (if given) is called
 // with the process id once it has started. stdout and stderr go to files in a folder of their
 // own; stdin comes from `stdinPath` when given (a file or a FIFO), else it is left as it is.
@@ -50,10 +62,6 @@ inline ProcessResult RunProcess(std::vector<std::string> argv, const std::functi
 {
   TempDir logs;
   const std::string errPath = logs / "stderr", outPath = logs / "stdout";
-  std::vector<char*> cargv;
-  for (auto& a : argv)
-    cargv.push_back(a.data());
-  cargv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -61,9 +69,9 @@ inline ProcessResult RunProcess(std::vector<std::string> argv, const std::functi
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!stdinPath.empty())
     posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-  pid_t pid = 0;
   ProcessResult result;
-  if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) != 0)
+  const pid_t pid = Spawn(argv, actions);
+  if (pid < 0)
   {
     posix_spawn_file_actions_destroy(&actions);
     result.err = "cannot start " + argv[0];

@@ -19,6 +19,11 @@ namespace
 {
 constexpr const char* kTool = "orvane-editor: ";
 
+std::string PngOnly(const std::string& what, const std::string& path)
+{
+  return what + " writes a PNG picture; give a name ending in .png, not \"" + path + "\"";
+}
+
 int RunEvents(EditorSession& session, const EditorOptions& options, const EditorStreams& streams)
 {
   EventScript script;
@@ -40,6 +45,12 @@ int RunEvents(EditorSession& session, const EditorOptions& options, const Editor
                 << script.mError << '\n';
     return kExitUsage;
   }
+  for (const EditorEvent& e : script.mEvents)
+    if (e.mKind == EditorEvent::kSnapshot && !render::NamesPng(e.mText))
+    {
+      streams.err << kTool << "line " << e.mLine << ": " << PngOnly("snapshot", e.mText) << '\n';
+      return kExitUsage;
+    }
   for (const EditorEvent& e : script.mEvents)
   {
     std::string error;
@@ -112,6 +123,8 @@ EditorParseResult ParseEditorArguments(const std::vector<std::string>& args)
       ok = flag(o.help);
     else if (name == "--print-params")
       ok = flag(o.printParams);
+    else if (name == "--list-presets")
+      ok = flag(o.listPresets);
     else if (name == "--log-host")
       ok = flag(o.logHost);
     else if (name == "--window")
@@ -173,6 +186,8 @@ EditorParseResult ParseEditorArguments(const std::vector<std::string>& args)
   }
   if (o.atSeconds && !o.audio)
     r.error = "--at needs --audio";
+  else if (o.snapshot && !render::NamesPng(*o.snapshot))
+    r.error = PngOnly("--snapshot", *o.snapshot);
   return r;
 }
 
@@ -186,7 +201,9 @@ Settings, applied in this order (as in orvane-render):
   --preset NAME          load a factory preset as a host loads a state chunk
   --load-state FILE      load a state chunk saved by orvane-render --save-state
   --set "NAME=VALUE"     set a parameter (repeatable; the value as its text reads)
-  --print-params         print the parameters like orvane-render --print-params
+  --print-params         print the parameters like orvane-render --print-params, as they
+                         are once the audio and the events have run (what --snapshot shows)
+  --list-presets         print the factory presets (number and name) and exit
 
 The editor:
   --zoom Z               draw scale, 0.5 to 4 (default 1)
@@ -197,7 +214,8 @@ The editor:
                          show what a user would see
   --at SECONDS           stop the audio there (default: its end)
   --events FILE          replay pointer and key events from FILE (- for standard input)
-  --snapshot OUT.png     write the editor as drawn: 650 x 250 x zoom x screen scale pixels
+  --snapshot OUT.png     write the editor as drawn, as PNG (other extensions are refused):
+                         650 x 250 x zoom x screen scale pixels
   --log-host             print every call the editor makes towards the host once it is open,
                          one a line: begin INDEX, set INDEX NORMALISED, end INDEX,
                          resize WIDTH HEIGHT ZOOM (pixels, draw scale)
@@ -205,7 +223,7 @@ The editor:
                          window is closed; with --audio the audio plays at its own speed
   -h, --help             show this text
 
-The audio runs first, then the events, then the snapshot.
+The audio runs first, then the events, then the snapshot, then --print-params.
 
 Events, one a line; '#' starts a comment. X and Y are editor units (the layout's units at
 any zoom); MOD is shift, ctrl, alt, right or middle (that button instead of the left one;
@@ -243,6 +261,11 @@ int RunEditorTool(const std::vector<std::string>& args, const EditorStreams& str
   }
 
   EditorSession session;
+  if (options.listPresets)
+  {
+    render::ListPresets(session.Processor(), streams.out);
+    return kExitOk;
+  }
   render::RenderOptions settings;
   settings.preset = options.preset;
   settings.loadState = options.loadState;
@@ -258,16 +281,21 @@ int RunEditorTool(const std::vector<std::string>& args, const EditorStreams& str
     if (code != render::kExitOk)
       return code == render::kExitFileError ? kExitFileError : kExitUsage;
   }
-  if (options.printParams)
-    render::PrintParams(session.Processor(), streams.out);
   if (options.window)
   {
     if (options.logHost)
       session.SetHostLog(&streams.out);
-    return RunEditorWindow(session, options, streams);
+    const int code = RunEditorWindow(session, options, streams);
+    if (options.printParams)
+      render::PrintParams(session.Processor(), streams.out);
+    return code;
   }
   if (!options.audio && !options.events && !options.snapshot && !options.logHost)
+  {
+    if (options.printParams)
+      render::PrintParams(session.Processor(), streams.out);
     return kExitOk;
+  }
 
   if (!session.Open(options.zoom, options.screenScale))
   {
@@ -292,6 +320,8 @@ int RunEditorTool(const std::vector<std::string>& args, const EditorStreams& str
       return kExitFileError;
     }
   }
+  if (options.printParams)
+    render::PrintParams(session.Processor(), streams.out);
   return kExitOk;
 }
 

@@ -30,6 +30,7 @@ struct EditorOptions
   std::optional<std::string> events; // a file, or "-" for standard input
   std::optional<std::string> snapshot;
   bool printParams = false;
+  bool listPresets = false;
   bool logHost = false;
   bool help = false;
   bool window = false; // --window: the editor in an X11 window until it is closed

@@ -62,8 +62,51 @@ OutputFile::~OutputFile()
   Discard();
 }
 
+std::unique_ptr<OutputFile> OutputFile::StandardOutput(std::string role)
+{
+  auto file = std::make_unique<OutputFile>(std::move(role), "-");
+  file->mStandardOutput = true;
+  return file;
+}
+
+bool OutputFile::InspectStandardOutput(std::string& error, bool& refused)
+{
+  refused = false;
+  const std::string prefix = "cannot write " + mRole + " to standard output: ";
+  struct stat st;
+  if (::fstat(STDOUT_FILENO, &st) != 0)
+  {
+    error = prefix + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode))
+  {
+    refused = true;
+    error = prefix + (S_ISDIR(st.st_mode) ? "it is a folder" : "it is a block device; write to a file instead");
+    return false;
+  }
+  mExists = true;
+  mDevice = st.st_dev;
+  mInode = st.st_ino;
+  mCharacterDevice = S_ISCHR(st.st_mode);
+  mMode = Mode::kWriteThrough;
+  mResolved = "standard-output";
+  return true;
+}
+
+bool OutputFile::IsInput(const std::string& input) const
+{
+  struct stat st;
+  const int got = input == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(input.c_str(), &st);
+  // A terminal or a pipe is no file the output could overwrite.
+  return got == 0 && mExists && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) && st.st_dev == mDevice &&
+         st.st_ino == mInode;
+}
+
 bool OutputFile::Inspect(std::string& error, bool& refused)
 {
+  if (mStandardOutput)
+    return InspectStandardOutput(error, refused);
   refused = false;
   const std::string prefix = "cannot write " + mRole + " " + mPath + ": ";
   std::string linkError;
@@ -222,6 +265,18 @@ bool OutputFile::Commit(std::string& error, bool& interrupted)
       return false;
     }
     mTempPath.clear();
+    return true;
+  }
+
+  if (mStandardOutput)
+  {
+    std::string copyError;
+    if (!CopyTempInto(STDOUT_FILENO, copyError, interrupted))
+    {
+      error = "cannot write " + mRole + " to standard output: " + copyError;
+      return false;
+    }
+    Discard();
     return true;
   }
 

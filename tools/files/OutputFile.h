@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -16,6 +17,8 @@ namespace orvane::files
 // - a character device or a FIFO (/dev/null, a pipe to another program): the finished
 //   content is written through it; the temporary then lives in the system's temp folder;
 // - anything else (a folder, a block device, a socket) is refused.
+// Standard output (see StandardOutput) is written through as it is: a pipe, a terminal, a
+// device, a socket, or a regular file the shell has opened (a folder or block device is refused).
 class OutputFile
 {
 public:
@@ -29,6 +32,8 @@ public:
 
   // `role` names the file in messages ("OUT", "--voices").
   OutputFile(std::string role, std::string path);
+  // The process's standard output, named "-" (its path) and "standard output" in messages.
+  static std::unique_ptr<OutputFile> StandardOutput(std::string role);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -40,6 +45,9 @@ public:
   // After Inspect: whether two outputs name the same file (by identity when it exists, by the
   // resolved path when it does not yet).
   bool SameTargetAs(const OutputFile& other) const;
+  // After Inspect: whether an input is this output's file (by identity); "-" stands for
+  // standard input.
+  bool IsInput(const std::string& input) const;
 
   // Makes the temporary (open for writing as Fd()); false with a message on failure.
   bool Open(std::string& error);
@@ -58,9 +66,11 @@ public:
   int Fd() const { return mFd; }
   Mode GetMode() const { return mMode; }
   bool IsCharacterDevice() const { return mCharacterDevice; }
+  bool IsStandardOutput() const { return mStandardOutput; }
 
 private:
   bool CopyTempInto(int targetFd, std::string& error, bool& interrupted);
+  bool InspectStandardOutput(std::string& error, bool& refused);
 
   std::string mRole;
   std::string mPath;
@@ -70,6 +80,7 @@ private:
   Mode mMode = Mode::kCreate;
   bool mExists = false;
   bool mCharacterDevice = false;
+  bool mStandardOutput = false;
   dev_t mDevice = 0;
   ino_t mInode = 0;
   mode_t mPermissions = 0;

@@ -12,6 +12,12 @@ OutputFile& OutputSet::Add(const std::string& role, const std::string& path)
   return *mFiles.back();
 }
 
+OutputFile& OutputSet::AddStandardOutput(const std::string& role)
+{
+  mFiles.push_back(OutputFile::StandardOutput(role));
+  return *mFiles.back();
+}
+
 bool OutputSet::Prepare(const std::vector<std::string>& inputs, std::string& error, bool& refused)
 {
   for (auto& file : mFiles)
@@ -23,7 +29,8 @@ bool OutputSet::Prepare(const std::vector<std::string>& inputs, std::string& err
   {
     const OutputFile& file = *mFiles[i];
     for (const std::string& input : inputs)
-      if (!input.empty() && IsSameFile(input, file.Path()))
+      if (!input.empty() &&
+          (file.IsStandardOutput() || input == "-" ? file.IsInput(input) : IsSameFile(input, file.Path())))
       {
         error = file.Role() + " " + file.Path() + " is the input file " + input + "; choose another name";
         return false;

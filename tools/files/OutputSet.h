@@ -17,9 +17,11 @@ class OutputSet
 public:
   // Adds an output; the returned file stays owned by the set.
   OutputFile& Add(const std::string& role, const std::string& path);
+  // Adds the process's standard output as an output.
+  OutputFile& AddStandardOutput(const std::string& role);
 
-  // Inspects every output and refuses one that names an input (empty names are skipped) or
-  // another output, through symlinks and hard links alike. A character device (/dev/null)
+  // Inspects every output and refuses one that names an input (empty names are skipped; "-"
+  // is standard input) or another output, through symlinks and hard links alike. A character device (/dev/null)
   // may take several outputs. Then opens every temporary. False with a message on failure;
   // `refused` when an output was refused rather than found unwritable (see OutputFile).
   bool Prepare(const std::vector<std::string>& inputs, std::string& error, bool& refused);

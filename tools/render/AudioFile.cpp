@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sndfile.h>
+#include <unistd.h>
 
 namespace orvane::render
 {
@@ -47,27 +49,67 @@ AudioFileReader::~AudioFileReader()
 {
   if (mFile)
     sf_close(mFile);
+  if (mStandardInputCopy)
+    std::fclose(mStandardInputCopy);
+}
+
+AudioResult AudioFileReader::OpenStandardInput()
+{
+  // An anonymous temporary (gone with the process), so that every format can be searched.
+  mStandardInputCopy = std::tmpfile();
+  if (!mStandardInputCopy)
+    return {AudioStatus::kFileError,
+            "cannot read standard input: no temporary file: " + std::string(std::strerror(errno))};
+  const int copy = fileno(mStandardInputCopy);
+  char buffer[1 << 16];
+  for (;;)
+  {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0)
+      break;
+    if (got < 0)
+      return {AudioStatus::kFileError, "cannot read standard input: " + std::string(std::strerror(errno))};
+    for (ssize_t done = 0; done < got;)
+    {
+      const ssize_t put = ::write(copy, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno != EINTR)
+        return {AudioStatus::kFileError,
+                "cannot read standard input: its temporary copy: " + std::string(std::strerror(errno))};
+      done += std::max<ssize_t>(put, 0);
+    }
+  }
+  if (::lseek(copy, 0, SEEK_SET) != 0)
+    return {AudioStatus::kFileError, "cannot read standard input: " + std::string(std::strerror(errno))};
+  return {};
 }
 
 AudioResult AudioFileReader::Open(const std::string& path)
 {
-  mPath = path;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
-    return {AudioStatus::kFileError, "cannot read " + path + ": no such file"};
-  if (std::filesystem::is_directory(path, ec))
-    return {AudioStatus::kFileError, "cannot read " + path + ": it is a folder"};
-
+  mPath = path == kStandardStream ? "standard input" : path;
   SF_INFO info{};
-  mFile = sf_open(path.c_str(), SFM_READ, &info);
+  if (path == kStandardStream)
+  {
+    if (AudioResult copied = OpenStandardInput(); copied.status != AudioStatus::kOk)
+      return copied;
+    mFile = sf_open_fd(fileno(mStandardInputCopy), SFM_READ, &info, SF_FALSE);
+  }
+  else
+  {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+      return {AudioStatus::kFileError, "cannot read " + path + ": no such file"};
+    if (std::filesystem::is_directory(path, ec))
+      return {AudioStatus::kFileError, "cannot read " + path + ": it is a folder"};
+    mFile = sf_open(path.c_str(), SFM_READ, &info);
+  }
   if (!mFile)
-    return {AudioStatus::kFileError, "cannot read " + path + ": " + sf_strerror(nullptr)};
+    return {AudioStatus::kFileError, "cannot read " + mPath + ": " + sf_strerror(nullptr)};
   if (info.channels < 1 || info.channels > 2)
-    return {AudioStatus::kUnsupported, path + " has " + std::to_string(info.channels) +
+    return {AudioStatus::kUnsupported, mPath + " has " + std::to_string(info.channels) +
                                            " channels; supported layouts are mono in/mono out (1-1) and "
                                            "stereo in/stereo out (2-2)"};
   if (info.samplerate <= 0)
-    return {AudioStatus::kUnsupported, path + " has no usable sample rate"};
+    return {AudioStatus::kUnsupported, mPath + " has no usable sample rate"};
   mSampleRate = info.samplerate;
   mChannels = info.channels;
   mFrames = info.frames;
@@ -83,7 +125,12 @@ long long AudioFileReader::Read(float* const* channels, int n)
     return -1;
   for (sf_count_t i = 0; i < got; ++i)
     for (int c = 0; c < mChannels; ++c)
-      channels[c][i] = mInterleaved[static_cast<size_t>(i * mChannels + c)];
+    {
+      const float v = mInterleaved[static_cast<size_t>(i * mChannels + c)];
+      const bool finite = std::isfinite(v);
+      mNonFinite += !finite;
+      channels[c][i] = finite ? v : 0.0f;
+    }
   return got;
 }
 
@@ -100,25 +147,24 @@ AudioFileWriter::~AudioFileWriter()
     sf_close(mFile);
 }
 
-AudioResult AudioFileWriter::Open(int fd, const std::string& path, double sampleRate, int channels)
+AudioResult AudioFileWriter::Open(int fd, const std::string& path, int format, double sampleRate, int channels)
 {
-  mPath = path;
-  const int format = OutputFormatForPath(path);
+  mPath = path == kStandardStream ? "standard output" : path;
   if (format == 0)
-    return {AudioStatus::kUnsupported, "cannot write " + path +
+    return {AudioStatus::kUnsupported, "cannot write " + mPath +
                                            ": unknown extension (use .wav, .aif, .aiff, "
-                                           ".flac or .ogg)"};
+                                           ".flac or .ogg, or give --type)"};
   SF_INFO info{};
   info.samplerate = static_cast<int>(sampleRate);
   info.channels = channels;
   info.format = format;
   if (!sf_format_check(&info))
-    return {AudioStatus::kUnsupported, "cannot write " + path + ": the format of its extension does not take " +
+    return {AudioStatus::kUnsupported, "cannot write " + mPath + ": its format does not take " +
                                            std::to_string(channels) + " channels at " +
                                            std::to_string(info.samplerate) + " Hz"};
   mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
   if (!mFile)
-    return {AudioStatus::kFileError, "cannot write " + path + ": " + sf_strerror(nullptr)};
+    return {AudioStatus::kFileError, "cannot write " + mPath + ": " + sf_strerror(nullptr)};
   // Integer formats clip out-of-range samples instead of wrapping them around.
   sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   const int subtype = format & SF_FORMAT_SUBMASK;
@@ -134,7 +180,10 @@ bool AudioFileWriter::Write(const float* const* channels, int n)
     for (int c = 0; c < mChannels; ++c)
     {
       const float v = channels[c][i];
-      mClipped += mIntegerFormat && !(std::fabs(v) <= 1.0f);
+      const float magnitude = std::fabs(v);
+      mBeyondFullScale += !(magnitude <= 1.0f);
+      if (magnitude > mPeak)
+        mPeak = magnitude;
       mInterleaved[static_cast<size_t>(i) * mChannels + c] = v;
     }
   return sf_writef_float(mFile, mInterleaved.data(), n) == n;
@@ -171,6 +220,18 @@ int OutputFormatForPath(const std::string& path)
   return 0;
 }
 
+int OutputFormat(const std::string& path, const std::optional<std::string>& type)
+{
+  if (type)
+    return OutputFormatForPath("out." + *type);
+  return path == kStandardStream ? OutputFormatForPath(".wav") : OutputFormatForPath(path);
+}
+
+std::string OutputTypeList()
+{
+  return "wav, aiff, flac or ogg";
+}
+
 AudioResult ReadAudioFile(const std::string& path, AudioData& out)
 {
   AudioFileReader reader;
@@ -204,7 +265,8 @@ AudioResult WriteAudioFile(const std::string& path, const AudioData& data)
   if (!outputs.Prepare({}, error, refused))
     return {AudioStatus::kFileError, error};
   AudioFileWriter writer;
-  if (AudioResult r = writer.Open(file.Fd(), path, data.sampleRate, data.ChannelCount()); r.status != AudioStatus::kOk)
+  if (AudioResult r = writer.Open(file.Fd(), path, OutputFormatForPath(path), data.sampleRate, data.ChannelCount());
+      r.status != AudioStatus::kOk)
     return r;
   const size_t frames = data.FrameCount();
   for (size_t start = 0; start < frames; start += kChunkFrames)

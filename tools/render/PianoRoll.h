@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::render
@@ -86,6 +87,11 @@ struct PianoRollLayout
   float PitchY(double pitch) const;
   // Left edge of the column that shows this moment.
   float TimeX(double secondsFromStart) const;
+  // Left and right edge of the "tail" label beside the line at x where the tail begins:
+  // right of the line where it fits inside the plot, else left of it (a short tail of a long
+  // render would otherwise reach into the frequency labels).
+  std::pair<float, float> TailLabelSpan(float x) const;
+  static constexpr float kTailLabelWidth = 30.f;
 };
 
 PianoRollLayout LayoutFor(const PianoRollData& data);

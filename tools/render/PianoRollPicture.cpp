@@ -216,8 +216,10 @@ private:
     {
       const float x = std::round(mLayout.TimeX(static_cast<double>(mData.inputFrames) / mData.sampleRate)) + 0.5f;
       g.StrokeDottedLine(IRgba(150, 255, 255, 255), x, plot.T, x, plot.B, nullptr, 1.f, 4.f);
-      g.WriteText(ITextStyle(kRegular, 11.f, kDimText, igraphics::kAlignNear, igraphics::kVAlignTop), "tail",
-                  IBounds(x + 4, plot.T + 3, x + 60, plot.T + 18));
+      const auto [left, right] = mLayout.TailLabelSpan(x);
+      g.WriteText(ITextStyle(kRegular, 11.f, kDimText, left > x ? igraphics::kAlignNear : igraphics::kAlignFar,
+                             igraphics::kVAlignTop),
+                  "tail", IBounds(left, plot.T + 3, right, plot.T + 18));
     }
   }
 
@@ -384,6 +386,14 @@ float PianoRollLayout::PitchY(double pitch) const
 float PianoRollLayout::TimeX(double secondsFromStart) const
 {
   return static_cast<float>(kPlotLeft + (seconds > 0.0 ? secondsFromStart / seconds * columns : 0.0));
+}
+
+std::pair<float, float> PianoRollLayout::TailLabelSpan(float x) const
+{
+  const float plotRight = static_cast<float>(kPlotLeft + columns);
+  if (x + 4.f + kTailLabelWidth <= plotRight)
+    return {x + 4.f, x + 4.f + kTailLabelWidth};
+  return {x - 4.f - kTailLabelWidth, x - 4.f};
 }
 
 PianoRollLayout LayoutFor(const PianoRollData& data)

@@ -68,6 +68,17 @@ const OptionSpec kOptions[] = {
        o.saveState = v;
        return true;
      }},
+    {"--type", nullptr, true,
+     [](RenderOptions& o, const std::string& v, std::string& error)
+     {
+       if (v != "wav" && v != "aiff" && v != "flac" && v != "ogg")
+       {
+         error = "--type expects " + OutputTypeList() + ", got \"" + v + "\"";
+         return false;
+       }
+       o.type = v;
+       return true;
+     }},
     {"--voices", nullptr, true,
      [](RenderOptions& o, const std::string& v, std::string&)
      {
@@ -77,10 +88,7 @@ const OptionSpec kOptions[] = {
     {"--piano-roll", nullptr, true,
      [](RenderOptions& o, const std::string& v, std::string& error)
      {
-       std::string ext = std::filesystem::path(v).extension().string();
-       for (char& c : ext)
-         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-       if (!ext.empty() && ext != ".png")
+       if (!NamesPng(v))
        {
          error = "--piano-roll writes a PNG picture; give a name ending in .png, not \"" + v + "\"";
          return false;
@@ -152,9 +160,13 @@ std::string CheckCombination(const RenderOptions& o)
 {
   if (o.seed && !o.randomBlocks)
     return "--seed only chooses the sizes of --random-blocks; add --random-blocks or drop --seed";
-  if (o.printParams && (o.voicesCsv || o.pianoRoll))
-    return std::string(o.voicesCsv ? "--voices" : "--piano-roll") +
+  if (o.printParams && (o.voicesCsv || o.pianoRoll || o.type))
+    return std::string(o.voicesCsv   ? "--voices"
+                       : o.pianoRoll ? "--piano-roll"
+                                     : "--type") +
            " needs a render, and --print-params renders nothing";
+  if (o.input == kStandardStream && o.output.empty() && !o.printParams)
+    return "IN is standard input, so OUT has no name to follow: give OUT (- for standard output)";
   return {};
 }
 } // namespace
@@ -230,9 +242,28 @@ std::string ResolveOutputPath(const RenderOptions& options)
     return kDemoOutputName;
   const std::filesystem::path in(options.input);
   std::string ext = in.extension().string();
-  if (ext.empty() || OutputFormatForPath(options.input) == 0)
+  if (options.type)
+    ext = *options.type == "aiff" ? ".aif" : "." + *options.type;
+  else if (ext.empty() || OutputFormatForPath(options.input) == 0)
     ext = ".wav";
   return (in.parent_path() / (in.stem().string() + "-orvane" + ext)).string();
+}
+
+bool NamesPng(const std::string& path)
+{
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext.empty() || ext == ".png";
+}
+
+bool WantsRender(const RenderOptions& options)
+{
+  if (options.printParams)
+    return false;
+  const bool onlyState = options.saveState && options.input.empty() && options.output.empty() && !options.voicesCsv &&
+                         !options.pianoRoll && !options.type;
+  return !onlyState;
 }
 
 std::string UsageText()
@@ -241,11 +272,13 @@ std::string UsageText()
 
 Puts an audio file through the Orvane effect, driving it as a host does, and writes
 the result. IN may be WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo, at any sample rate;
-OUT gets the same channel count and rate, in the format its extension names:
-.wav (32-bit float), .aif/.aiff (24-bit), .flac (24-bit), .ogg (Vorbis). Without OUT the
-result goes next to IN as "<name>-orvane" with IN's extension (.wav if we cannot write
-IN's format). Without IN a built-in demo (a plucked chord progression with some noise) is
-rendered to orvane-demo.wav in the current directory.
+OUT gets the same channel count and rate, in the format --type or else its extension
+names: .wav (32-bit float), .aif/.aiff (24-bit), .flac (24-bit), .ogg (Vorbis). Without
+OUT the result goes next to IN as "<name>-orvane" with IN's extension (.wav if we cannot
+write IN's format). Without IN a built-in demo (a plucked chord progression with some
+noise) is rendered to orvane-demo.wav in the current directory. IN "-" reads standard
+input (then OUT must be given); OUT "-" writes standard output (32-bit float WAV unless
+--type says otherwise), so "orvane-render in.wav - | aplay" plays the result.
 
 Settings apply in this order: --preset, then --load-state, then each --set in turn.
   --preset NAME|NUMBER   start from a factory preset, by name (any letter case) or by
@@ -259,12 +292,15 @@ Settings apply in this order: --preset, then --load-state, then each --set in tu
                          or for a choice the number --print-params shows for it
                          ("filter type=0"). Anything else, or a number outside the
                          range, is refused.
-  --save-state FILE      write the resulting state chunk
-  --print-params         print index, name, value, display text and label of every
-                         parameter (tab-separated) and exit without rendering
+  --save-state FILE      write the resulting state chunk; without IN, OUT, --voices,
+                         --piano-roll or --type nothing is rendered
+  --print-params         print index, host ID (the identifier orvane-aaxhost and AAX
+                         hosts use: index + 1), name, value, display text and label of
+                         every parameter (tab-separated) and exit without rendering
   --list-presets         print the factory presets (number and name) and exit
 
 Rendering:
+  --type TYPE            OUT's format whatever its name: wav, aiff, flac or ogg
   --block N              frames per block, 1 to 65536 (default 512)
   --random-blocks        random block sizes from 1 to 4096 instead
   --seed N               seed for --random-blocks (default 1); only with --random-blocks
@@ -292,8 +328,11 @@ signal (SIGINT, SIGTERM, SIGHUP) every target is as it was.
 
 Messages go to stderr, and the progress bar too when stderr is a terminal; stdout
 carries only what --help, --list-presets and --print-params print. A truncated input
-is rendered as far as it could be read, with a warning; samples clipped by an integer
-OUT format are counted and reported.
+is rendered as far as it could be read, with a warning. Warnings (on stderr; they do not
+change the exit code) also tell of output samples beyond full scale, with their count
+and peak in dBFS (integer formats clip them, 32-bit float WAV keeps them), of non-finite
+input samples (NaN, infinity: rendered as 0), of an input with no samples, and of "low
+freq" above "high freq" (no voice can sound).
 
 Examples:
   orvane-render                                   render the demo to ./orvane-demo.wav
@@ -302,7 +341,9 @@ Examples:
   orvane-render --preset "Under Water" in.flac out.flac
   orvane-render --preset 5 --voices voices.csv in.wav out.wav
   orvane-render --set "filter type=all pass" --set "fx level=1" in.wav out.wav
-  orvane-render --preset "Low Glow" --save-state glow.state --print-params
+  orvane-render --preset "Low Glow" --save-state glow.state   the state alone, no render
+  orvane-render in.flac - | aplay                 play the result
+  orvane-render --type flac in.wav /tmp/pipe      FLAC into a FIFO
   orvane-render --load-state glow.state --random-blocks --tail 3 in.aiff out.wav
 
 Exit codes:

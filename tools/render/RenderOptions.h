@@ -24,8 +24,9 @@ constexpr const char* kDemoOutputName = "orvane-demo.wav";
 
 struct RenderOptions
 {
-  std::string input;  // empty: the built-in demo
-  std::string output; // empty: derived from the input (or the demo name)
+  std::string input;               // empty: the built-in demo; "-": standard input
+  std::string output;              // empty: derived from the input (or the demo name); "-": standard output
+  std::optional<std::string> type; // OUT's format: "wav", "aiff", "flac" or "ogg"
   std::optional<std::string> preset;
   std::optional<std::string> loadState;
   std::optional<std::string> saveState;
@@ -56,9 +57,16 @@ bool ParseDouble(const std::string& text, double& out);
 ParseResult ParseRenderArguments(const std::vector<std::string>& args);
 
 // Where the rendered file goes: OUT if given, else "<IN without extension>-orvane<ext>" next
-// to the input, where <ext> is IN's own extension when we can write that format and ".wav"
-// otherwise; without IN the demo name in the current directory.
+// to the input, where <ext> is --type's, or IN's own extension when we can write that format,
+// and ".wav" otherwise; without IN the demo name in the current directory.
 std::string ResolveOutputPath(const RenderOptions& options);
+
+// Whether a picture's file name says PNG: it ends in .png (any letter case) or has no extension.
+bool NamesPng(const std::string& path);
+
+// Whether the arguments ask for a render: not when they only ask for the parameters or the
+// state (--print-params, or --save-state without IN, OUT or another render output).
+bool WantsRender(const RenderOptions& options);
 
 std::string UsageText();
 } // namespace orvane::render

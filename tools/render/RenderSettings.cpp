@@ -1,5 +1,6 @@
 #include "RenderSettings.h"
 
+#include "NameSuggestions.h"
 #include "ParamText.h"
 
 #include <cerrno>
@@ -64,7 +65,18 @@ int ApplyPreset(RenderProcessor& processor, const std::string& name, std::ostrea
   const int p = FindPreset(processor, name);
   if (p < 0)
   {
-    err << "orvane-render: no preset named \"" << name << "\" (see --list-presets for names and numbers)\n";
+    const std::string range = "0 to " + std::to_string(processor.PresetCount() - 1);
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+      err << "orvane-render: no preset numbered " << name << "; the presets are numbered " << range
+          << " (see --list-presets)\n";
+    else
+    {
+      std::vector<std::string> known;
+      for (int i = 0; i < processor.PresetCount(); ++i)
+        known.push_back(processor.PresetName(i));
+      err << "orvane-render: no preset named \"" << name << "\"" << names::DidYouMean(name, known)
+          << " (see --list-presets for the names and the numbers " << range << ")\n";
+    }
     return kExitUsage;
   }
   processor.LoadState(processor.PresetState(p));
@@ -95,7 +107,11 @@ int ApplySet(RenderProcessor& processor, const std::string& rawName, const std::
   const int index = FindParam(processor, name);
   if (index < 0)
   {
-    err << "orvane-render: no parameter named \"" << name << "\" (see --print-params)\n";
+    std::vector<std::string> known;
+    for (int i = 0; i < processor.ParamCount(); ++i)
+      known.push_back(processor.Param(i).name);
+    err << "orvane-render: no parameter named \"" << name << "\"" << names::DidYouMean(name, known)
+        << " (see --print-params)\n";
     return kExitUsage;
   }
   double value = 0.0;
@@ -197,6 +213,11 @@ int ApplySettings(RenderProcessor& processor, const RenderOptions& options, std:
   return kExitOk;
 }
 
+int HostParamID(int index)
+{
+  return index + 1;
+}
+
 void PrintParams(const RenderProcessor& processor, std::ostream& out)
 {
   for (int i = 0; i < processor.ParamCount(); ++i)
@@ -204,7 +225,8 @@ void PrintParams(const RenderProcessor& processor, std::ostream& out)
     char value[40];
     std::snprintf(value, sizeof(value), "%.17g", processor.ParamValue(i));
     const ParamSpec spec = processor.Param(i);
-    out << i << '\t' << spec.name << '\t' << value << '\t' << processor.ParamDisplay(i) << '\t' << spec.label << '\n';
+    out << i << '\t' << HostParamID(i) << '\t' << spec.name << '\t' << value << '\t' << processor.ParamDisplay(i)
+        << '\t' << spec.label << '\n';
   }
 }
 

@@ -25,7 +25,11 @@ int ReadStateFile(const std::string& path, size_t maxBytes, std::vector<std::uin
 // kExitOk, or an exit code after writing a message to `err`.
 int ApplySettings(RenderProcessor& processor, const RenderOptions& options, std::ostream& err);
 
-// One line per parameter: index, name, value (%.17g), display text, label, tab-separated.
+// The identifier an AAX host (and orvane-aaxhost) knows a parameter by: its index + 1.
+int HostParamID(int index);
+
+// One line per parameter: index, host ID, name, value (%.17g), display text, label,
+// tab-separated.
 void PrintParams(const RenderProcessor& processor, std::ostream& out);
 // One line per factory preset: index and name, tab-separated.
 void ListPresets(const RenderProcessor& processor, std::ostream& out);

@@ -27,6 +27,8 @@ constexpr const char* kTool = "orvane-render: ";
 
 std::string Absolute(const std::string& path)
 {
+  if (path == kStandardStream)
+    return "standard output";
   std::error_code ec;
   auto p = std::filesystem::absolute(path, ec);
   return ec ? path : p.lexically_normal().string();
@@ -48,6 +50,7 @@ struct Outputs
   files::OutputFile* pianoRoll = nullptr;
   files::OutputFile* state = nullptr;
   std::string audioPath;
+  int format = 0; // OUT's, as OutputFormat gives it
 };
 
 int PlanOutputs(const RenderOptions& options, bool rendering, Outputs& outputs, std::ostream& err)
@@ -55,13 +58,15 @@ int PlanOutputs(const RenderOptions& options, bool rendering, Outputs& outputs, 
   if (rendering)
   {
     outputs.audioPath = ResolveOutputPath(options);
-    if (OutputFormatForPath(outputs.audioPath) == 0)
+    outputs.format = OutputFormat(outputs.audioPath, options.type);
+    if (outputs.format == 0)
     {
       err << kTool << "cannot write " << outputs.audioPath
-          << ": unknown extension (use .wav, .aif, .aiff, .flac or .ogg)\n";
+          << ": unknown extension (use .wav, .aif, .aiff, .flac or .ogg, or give --type " << OutputTypeList() << ")\n";
       return kExitUsage;
     }
-    outputs.audio = &outputs.set.Add("OUT", outputs.audioPath);
+    outputs.audio = outputs.audioPath == kStandardStream ? &outputs.set.AddStandardOutput("OUT")
+                                                         : &outputs.set.Add("OUT", outputs.audioPath);
     if (options.voicesCsv)
       outputs.voices = &outputs.set.Add("--voices", *options.voicesCsv);
     if (options.pianoRoll)
@@ -90,11 +95,13 @@ struct Input
   size_t frames = 0;          // that can be read
   size_t announcedFrames = 0; // by the file's header
   std::string name;           // for the piano roll's title
+  std::string label;          // for messages: the path as given, or "standard input"
   RenderStreams io;
 };
 
-int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
+int OpenInput(const RenderOptions& options, Input& input, const ToolStreams& streams)
 {
+  std::ostream& err = streams.err;
   if (options.input.empty())
   {
     input.demo = MakeDemoInput();
@@ -102,6 +109,7 @@ int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
     input.channels = input.demo.ChannelCount();
     input.frames = input.announcedFrames = input.demo.FrameCount();
     input.name = "Built-in demo";
+    input.label = "the built-in demo";
     input.io.read = [&demo = input.demo, at = size_t{0}](float* const* dst, int n) mutable
     {
       for (int c = 0; c < demo.ChannelCount(); ++c)
@@ -114,6 +122,12 @@ int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
   const AudioResult opened = input.reader.Open(options.input);
   if (opened.status != AudioStatus::kOk)
   {
+    // A signal while standard input was awaited.
+    if (const int signal = streams.cancel ? streams.cancel->load() : 0; signal != 0)
+    {
+      err << kTool << "interrupted; no output was touched\n";
+      return kExitSignalBase + signal;
+    }
     err << kTool << opened.message << '\n';
     return opened.status == AudioStatus::kUnsupported ? kExitUsage : kExitFileError;
   }
@@ -121,7 +135,9 @@ int OpenInput(const RenderOptions& options, Input& input, std::ostream& err)
   input.channels = input.reader.ChannelCount();
   input.frames = static_cast<size_t>(std::max(input.reader.FrameCount(), 0ll));
   input.announcedFrames = static_cast<size_t>(std::max(input.reader.AnnouncedFrameCount(), 0ll));
-  input.name = std::filesystem::path(options.input).filename().string();
+  input.label = options.input == kStandardStream ? "standard input" : options.input;
+  input.name =
+      options.input == kStandardStream ? input.label : std::filesystem::path(options.input).filename().string();
   input.io.read = [&reader = input.reader](float* const* dst, int n)
   {
     // Short reads until n frames or the end: a decoder may hand out less than asked.
@@ -157,6 +173,28 @@ std::string DescribeSettings(const RenderProcessor& processor, const RenderOptio
   return text;
 }
 
+// Warnings about the input and the output's level; none changes the exit code.
+void ReportInputAndLevels(const Input& input, const AudioFileWriter& writer, const Outputs& outputs,
+                          const RenderResult& result, std::ostream& report)
+{
+  if (result.inputFrames == 0 && input.announcedFrames == 0)
+    report << kTool << "warning: " << input.label << " holds no samples; the output is the tail alone\n";
+  if (const long long bad = input.reader.NonFiniteSamples(); bad > 0)
+    report << kTool << "warning: " << bad << (bad == 1 ? " input sample was" : " input samples were")
+           << " not a finite number (NaN or infinity) and rendered as 0\n";
+  if (const long long over = writer.SamplesBeyondFullScale(); over > 0)
+  {
+    char peak[32];
+    std::snprintf(peak, sizeof(peak), "%+.1f dBFS", 20.0 * std::log10(static_cast<double>(writer.Peak())));
+    report << kTool << "warning: " << over << (over == 1 ? " sample" : " samples") << " went beyond full scale (peak "
+           << peak << ") in " << Absolute(outputs.audioPath) << "; "
+           << (writer.ClipsBeyondFullScale() ? "its format clipped them; write .wav (32-bit float) to keep them"
+                                             : "its format keeps them, but they clip wherever the file is played "
+                                               "or converted to a fixed-point format")
+           << "; lower \"fx level\" or \"resonance\", or turn \"limit\" on\n";
+  }
+}
+
 // The render itself with everything that listens to it; writes OUT, --voices and the piano
 // roll into their temporaries.
 int Render(RenderProcessor& processor, const RenderOptions& options, Input& input, Outputs& outputs,
@@ -164,7 +202,8 @@ int Render(RenderProcessor& processor, const RenderOptions& options, Input& inpu
 {
   std::ostream& err = streams.err;
   AudioFileWriter writer;
-  if (const AudioResult opened = writer.Open(outputs.audio->Fd(), outputs.audioPath, input.sampleRate, input.channels);
+  if (const AudioResult opened =
+          writer.Open(outputs.audio->Fd(), outputs.audioPath, outputs.format, input.sampleRate, input.channels);
       opened.status != AudioStatus::kOk)
   {
     err << kTool << opened.message << '\n';
@@ -234,12 +273,10 @@ int Render(RenderProcessor& processor, const RenderOptions& options, Input& inpu
   }
 
   if (result.inputFrames < input.announcedFrames)
-    report << kTool << "warning: " << options.input << " ends after " << Seconds(result.inputFrames, input.sampleRate)
+    report << kTool << "warning: " << input.label << " ends after " << Seconds(result.inputFrames, input.sampleRate)
            << " although its header announces " << Seconds(input.announcedFrames, input.sampleRate)
            << "; rendered what could be read\n";
-  if (writer.ClippedSamples() > 0)
-    report << kTool << "warning: " << writer.ClippedSamples() << " samples went beyond full scale and were clipped in "
-           << outputs.audioPath << "; lower \"fx level\" or write .wav (32-bit float) to keep them\n";
+  ReportInputAndLevels(input, writer, outputs, result, report);
 
   char summary[160];
   std::snprintf(summary, sizeof(summary), "%s + %s tail, %s, %.0f Hz",
@@ -249,6 +286,16 @@ int Render(RenderProcessor& processor, const RenderOptions& options, Input& inpu
   report << kTool << (options.input.empty() ? "rendered the built-in demo to " : "wrote ")
          << Absolute(outputs.audioPath) << " (" << summary << ")\n";
   return kExitOk;
+}
+
+// Settings that make the render pointless, told before it starts.
+void WarnAboutSettings(const RenderProcessor& processor, std::ostream& err)
+{
+  const int low = FindParam(processor, "low freq"), high = FindParam(processor, "high freq");
+  if (low >= 0 && high >= 0 && processor.ParamValue(low) > processor.ParamValue(high))
+    err << kTool << "warning: \"low freq\" (" << processor.ParamDisplay(low) << ' ' << processor.Param(low).label
+        << ") is above \"high freq\" (" << processor.ParamDisplay(high) << ' ' << processor.Param(high).label
+        << "): no voice can sound\n";
 }
 
 int WriteState(RenderProcessor& processor, const Outputs& outputs, std::ostream& err)
@@ -309,7 +356,9 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
   if (const int code = ApplySettings(*processor, options, err); code != kExitOk)
     return code;
 
-  const bool rendering = !options.printParams;
+  const bool rendering = WantsRender(options);
+  if (rendering)
+    WarnAboutSettings(*processor, err);
   Outputs outputs;
   if (const int code = PlanOutputs(options, rendering, outputs, err); code != kExitOk)
     return code;
@@ -321,7 +370,7 @@ int RunRenderTool(const std::vector<std::string>& args, const ProcessorFactory& 
   if (rendering)
   {
     Input input;
-    if (const int code = OpenInput(options, input, err); code != kExitOk)
+    if (const int code = OpenInput(options, input, streams); code != kExitOk)
       return code;
     if (const int code = Render(*processor, options, input, outputs, streams, report); code != kExitOk)
       return code;
