@@ -114,7 +114,8 @@ def preset_values(preset):
     p = run([RENDER, '--preset', preset, '--print-params'])
     if p.returncode != 0:
         fail(p.stderr)
-    values = [float(line.split('\t')[2]) for line in p.stdout.splitlines()]
+    # index, host ID, name, value, display text, label
+    values = [float(line.split('\t')[3]) for line in p.stdout.splitlines()]
     return [float(np.float32(v)) for v in values]
 
 
