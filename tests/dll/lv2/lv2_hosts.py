@@ -130,22 +130,6 @@ def make_input(channels):
     return path, x
 
 
-def bundle_without_events():
-    """A copy of the bundle whose description leaves out the optional event input (the host's
-    transport): lv2proc refuses every plug-in with a port type other than audio and control,
-    optional or not. The binary is the same; it runs with that port unconnected."""
-    folder = os.path.join(TMP, 'lv2-no-events')
-    shutil.rmtree(folder, ignore_errors=True)
-    shutil.copytree(BUNDLE, os.path.join(folder, 'Orvane.lv2'))
-    path = os.path.join(folder, 'Orvane.lv2', 'Orvane.ttl')
-    text = open(path).read()
-    stripped = re.sub(r' , \[\n    a lv2:InputPort , atom:AtomPort ;\n(?:    .*\n)*?  \]', '', text)
-    if stripped.count('atom:AtomPort') or text.count('atom:AtomPort') != len(URIS):
-        fail('the event input of Orvane.ttl is not where lv2_hosts.py expects it')
-    open(path, 'w').write(stripped)
-    return folder
-
-
 def host_render(host, channels, values, inp, out):
     uri = URIS[channels]
     syms = [symbol(n) for n, *_ in PARAMS]
@@ -155,11 +139,14 @@ def host_render(host, channels, values, inp, out):
         for s, v in zip(syms, texts):
             cmd += ['-c', s, v]
         return 1, run(cmd + [uri])
-    if host == 'lv2proc':
-        cmd = ['lv2proc', '-i', inp, '-o', out]
+    if host == 'lv2file':
+        # 512-frame blocks, the last one shorter (57,600 frames). lv2file stands in for lv2proc,
+        # which refuses any plug-in with a port type other than audio and control (Orvane's
+        # optional transport input among them).
+        cmd = ['lv2file', '-i', inp, '-o', out, '-b', '512', '--ignore-clipping']
         for s, v in zip(syms, texts):
-            cmd += ['-c', f'{s}:{v}']
-        return 512, run(cmd + [uri], lv2_path=bundle_without_events())
+            cmd += ['-p', f'{s}:{v}']
+        return 512, run(cmd + [uri])
     if host == 'ecasound':
         # Every control input in port order, the enabled switch last.
         ctl = ','.join(texts + ['1'])
