@@ -43,6 +43,8 @@ void IPlugProcessor::OnSysExEvent(const ISysEx&) {}
 
 void IPlugProcessor::OnProcessReset() {}
 
+void IPlugProcessor::OnTransportStart() {}
+
 void IPlugProcessor::OnActivate(bool) {}
 
 bool IPlugProcessor::EmitMidiEvents(std::span<const IMidiEvent> msgs)

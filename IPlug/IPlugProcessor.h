@@ -61,6 +61,11 @@ public:
   virtual void OnSysExEvent(const ISysEx& msg);
   // [audio] Sample rate or block size changed; default does nothing.
   virtual void OnProcessReset();
+  // [audio] The host's transport began to roll after a stop: whatever earlier audio left in the
+  // plug-in (ringing voices, an analysis frame under way) starts afresh, as in a new instance at
+  // the same settings, so that a take renders the same however long the plug-in ran before it.
+  // Neither allocates nor locks. The LV2 adapter calls it; default does nothing.
+  virtual void OnTransportStart();
   // [audio] Processing is about to start (true) or has stopped (false); nothing in
   // this system calls it, default does nothing.
   virtual void OnActivate(bool active);

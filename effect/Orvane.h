@@ -133,6 +133,8 @@ public:
   // [audio] Between blocks only (allocates). Sizes the work buffers to the block size, drops
   // every voice, resets the analyser and applies the snapshot.
   void OnProcessReset() override;
+  // [audio] Drops every voice and the analysis under way, as a new instance starts.
+  void OnTransportStart() override;
   const OrvaneEngine& Engine() const { return mEngine; }
 
 private:

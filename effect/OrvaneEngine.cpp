@@ -55,6 +55,13 @@ void OrvaneEngine::Reset(double sampleRate, int blockSize)
   mAnalyser.Reset(mSampleRate);
 }
 
+void OrvaneEngine::Restart()
+{
+  mVoiceCount = 0;
+  mVoices.fill(Voice{});
+  mAnalyser.Reset(mSampleRate);
+}
+
 void OrvaneEngine::ApplyParams(const OrvaneEngineParams& params)
 {
   const OrvaneEngineParams defaults;

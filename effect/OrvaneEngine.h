@@ -48,6 +48,10 @@ public:
   // every voice without release and resets the analyser to the sample rate. The caller
   // then applies the parameters.
   void Reset(double sampleRate, int blockSize);
+  // [audio] Allocates nothing. Returns to what a new engine holds at the current rate, buffers
+  // and settings: no voice, every voice slot's filters cleared (a new voice takes over the
+  // state its slot holds), the analyser at its first frame.
+  void Restart();
 
   // Recomputes the settings and passes envelope, glide and resonance on to the active
   // voices; a change of filter type re-primes their filters. Non-finite values count as

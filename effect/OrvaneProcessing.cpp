@@ -19,6 +19,11 @@ void Orvane::OnProcessReset()
   ApplyParamChanges();
 }
 
+void Orvane::OnTransportStart()
+{
+  mEngine.Restart();
+}
+
 void Orvane::RenderBlock(double** inputs, double** outputs, int nFrames)
 {
   iplug::ScopedFlushDenormals flushDenormals; // restored on every way out

@@ -4,9 +4,11 @@
 #include "IPlug/IByteChunk.h"
 #include "IPlug/ScopedFlushDenormals.h"
 
-#include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
+#include <lv2/time/time.h>
+#include <lv2/units/units.h>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,10 @@ bool IPlugLV2::Instantiate(double sampleRate, int nChannels, const char* stateKe
   {
     mChunkType = mMap->map(mMap->handle, LV2_ATOM__Chunk);
     mStateKey = stateKeyURI ? mMap->map(mMap->handle, stateKeyURI) : 0;
+    auto map = [this](const char* uri) { return mMap->map(mMap->handle, uri); };
+    mTransportURIDs = {map(LV2_ATOM__Sequence), map(LV2_UNITS__frame), map(LV2_ATOM__Object), map(LV2_ATOM__Blank),
+                       map(LV2_TIME__Position), map(LV2_TIME__speed),  map(LV2_ATOM__Float),  map(LV2_ATOM__Double),
+                       map(LV2_ATOM__Int),      map(LV2_ATOM__Long)};
   }
 
   mPorts = LV2PortLayout{NParams(), nChannels};
@@ -129,8 +135,10 @@ void IPlugLV2::ConnectPort(uint32_t port, void* data)
     mControls[static_cast<size_t>(p)] = static_cast<const float*>(data);
   else if (p < mPorts.AudioOut(0))
     mAudioIn[static_cast<size_t>(p - mPorts.AudioIn(0))] = static_cast<float*>(data);
-  else if (p < mPorts.Count())
+  else if (p < mPorts.EventsIn())
     mAudioOut[static_cast<size_t>(p - mPorts.AudioOut(0))] = static_cast<float*>(data);
+  else if (p == mPorts.EventsIn())
+    mEventsIn = static_cast<const LV2_Atom_Sequence*>(data);
 }
 
 void IPlugLV2::Activate()
@@ -177,10 +185,66 @@ void IPlugLV2::Run(uint32_t nFrames)
   ApplyControlPorts();
   const bool bypassRequested = BypassRequested();
   mCrossfade.FollowRequest(*this, *this, bypassRequested);
-  // Blocks longer than the buffers go through in pieces; nothing is resized here.
-  for (uint32_t offset = 0; offset < nFrames;)
+  uint32_t done = 0;
+  if (mEventsIn && mTransportURIDs.mSequence && mEventsIn->atom.type == mTransportURIDs.mSequence)
   {
-    const int n = static_cast<int>(std::min<uint32_t>(nFrames - offset, static_cast<uint32_t>(BlockSize())));
+    // Event times are frames (the host's default unit); they are taken in order, clamped to the block.
+    const bool frameTimes = mEventsIn->body.unit == 0 || mEventsIn->body.unit == mTransportURIDs.mFrameUnit;
+    LV2_ATOM_SEQUENCE_FOREACH(mEventsIn, event)
+    {
+      bool rolling = false;
+      if (!ReadTransport(event->body, rolling))
+        continue;
+      const bool starts = rolling && !mRolling;
+      mRolling = rolling;
+      if (!starts)
+        continue;
+      const int64_t at = frameTimes ? event->time.frames : 0;
+      const uint32_t frame = static_cast<uint32_t>(std::clamp<int64_t>(at, done, nFrames));
+      RenderSpan(done, frame, bypassRequested);
+      done = frame;
+      OnTransportStart();
+    }
+  }
+  RenderSpan(done, nFrames, bypassRequested);
+}
+
+bool IPlugLV2::ReadTransport(const LV2_Atom& body, bool& rolling) const
+{
+  const LV2_URID objectTypes[] = {mTransportURIDs.mObject, mTransportURIDs.mBlank};
+  if (std::find(std::begin(objectTypes), std::end(objectTypes), body.type) == std::end(objectTypes) ||
+      body.size < sizeof(LV2_Atom_Object_Body))
+    return false;
+  const auto& object = reinterpret_cast<const LV2_Atom_Object&>(body);
+  if (object.body.otype != mTransportURIDs.mPosition)
+    return false;
+  const LV2_Atom* speed = nullptr;
+  lv2_atom_object_get(&object, mTransportURIDs.mSpeed, &speed, 0);
+  if (!speed)
+    return false;
+  double value = 0.0;
+  if (speed->type == mTransportURIDs.mFloat && speed->size >= sizeof(float))
+    value = reinterpret_cast<const LV2_Atom_Float*>(speed)->body;
+  else if (speed->type == mTransportURIDs.mDouble && speed->size >= sizeof(double))
+    value = reinterpret_cast<const LV2_Atom_Double*>(speed)->body;
+  else if (speed->type == mTransportURIDs.mInt && speed->size >= sizeof(int32_t))
+    value = reinterpret_cast<const LV2_Atom_Int*>(speed)->body;
+  else if (speed->type == mTransportURIDs.mLong && speed->size >= sizeof(int64_t))
+    value = static_cast<double>(reinterpret_cast<const LV2_Atom_Long*>(speed)->body);
+  else
+    return false;
+  if (std::isnan(value))
+    return false;
+  rolling = value != 0.0;
+  return true;
+}
+
+void IPlugLV2::RenderSpan(uint32_t from, uint32_t to, bool bypassRequested)
+{
+  // Blocks longer than the buffers go through in pieces; nothing is resized here.
+  for (uint32_t offset = from; offset < to;)
+  {
+    const int n = static_cast<int>(std::min<uint32_t>(to - offset, static_cast<uint32_t>(BlockSize())));
     RenderPiece(offset, n, bypassRequested);
     offset += static_cast<uint32_t>(n);
   }

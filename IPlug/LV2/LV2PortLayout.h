@@ -3,7 +3,8 @@
 namespace iplug
 {
 // The port indices of a plug-in built on IPlugLV2: one control input per parameter in index
-// order, the bypass (designated lv2:enabled), then the audio inputs and the audio outputs.
+// order, the bypass (designated lv2:enabled), the audio inputs, the audio outputs, then one atom
+// input (an event sequence that carries the host's transport).
 struct LV2PortLayout
 {
   int mNParams = 0;
@@ -12,6 +13,7 @@ struct LV2PortLayout
   int Enabled() const { return mNParams; }
   int AudioIn(int ch) const { return mNParams + 1 + ch; }
   int AudioOut(int ch) const { return mNParams + 1 + mNChannels + ch; }
-  int Count() const { return mNParams + 1 + 2 * mNChannels; }
+  int EventsIn() const { return mNParams + 1 + 2 * mNChannels; }
+  int Count() const { return EventsIn() + 1; }
 };
 } // namespace iplug

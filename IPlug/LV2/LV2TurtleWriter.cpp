@@ -18,11 +18,13 @@ constexpr const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#>
                                   "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                                   "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                                   "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n";
-constexpr const char* kDescriptionPrefixes = "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+constexpr const char* kDescriptionPrefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+                                             "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
                                              "@prefix log: <http://lv2plug.in/ns/ext/log#> .\n"
                                              "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                                              "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                                              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+                                             "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
                                              "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
                                              "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n";
 
@@ -192,6 +194,11 @@ std::string LV2TurtleWriter::Ports(const LV2PluginDefinition& plugin) const
            AudioName(input ? "In" : "Out", ch, plugin.mChannels));
       out += "\n  ]";
     }
+  // The host's transport, so the plug-in can start afresh when playback starts; hosts that send
+  // no events may leave it unconnected.
+  open(ports.EventsIn(), "lv2:InputPort , atom:AtomPort", "control", "Control");
+  out += " ;\n    atom:bufferType atom:Sequence ;\n    atom:supports time:Position ;\n"
+         "    lv2:designation lv2:control ;\n    lv2:portProperty lv2:connectionOptional\n  ]";
   return out + " .\n";
 }
 

@@ -1,6 +1,7 @@
 // orvane-validate: drives the Orvane plug-in as hosts do and checks that it survives (see
 // --help).
 #include "Categories.h"
+#include "LV2Plugin.h"
 #include "OutputSet.h"
 
 #include <iostream>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     plugin = MakeInProcessPlugin();
     error = "this build has no framework instance built in (use --plugin)";
   }
+  else if (!options.lv2.empty())
+    plugin = LoadLV2Bundle(options.lv2, error);
   else
     plugin = LoadPluginLibrary(options.plugin.empty() ? ORVANE_VALIDATE_DEFAULT_PLUGIN : options.plugin, error);
   if (!plugin)
@@ -54,7 +57,9 @@ int main(int argc, char** argv)
     plan.rates = options.rates;
   std::cout << "orvane-validate: " << plugin->Name() << ", level " << options.level << ", seed " << options.seed
             << "\n";
-  CategoryContext ctx{*plugin, plan, options.seed, report, &OrvaneDeclaredDescription()};
+  // The declared description is the AAX library's; an LV2 bundle gets the generic checks.
+  CategoryContext ctx{*plugin, plan, options.seed, report,
+                      options.lv2.empty() ? &OrvaneDeclaredDescription() : nullptr};
   RunCategories(ctx, options.categories);
   std::cout << report.SummaryLine() << "\n";
 

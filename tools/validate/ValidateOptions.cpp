@@ -49,6 +49,11 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
       if (!value(o.plugin))
         return result;
     }
+    else if (arg == "--lv2")
+    {
+      if (!value(o.lv2))
+        return result;
+    }
     else if (arg == "--json")
     {
       if (!value(o.json))
@@ -111,14 +116,15 @@ ValidateParse ParseValidateArguments(const std::vector<std::string>& args)
       return result;
     }
   }
-  if (o.inProcess && !o.plugin.empty())
-    result.error = "--plugin and --in-process exclude each other";
+  if (int(o.inProcess) + int(!o.plugin.empty()) + int(!o.lv2.empty()) > 1)
+    result.error = "--plugin, --lv2 and --in-process exclude each other";
   return result;
 }
 
 std::string ValidateUsage()
 {
-  return "usage: orvane-validate [--plugin PATH | --in-process] [--level 1-10] [--seed N]\n"
+  return "usage: orvane-validate [--plugin PATH | --lv2 BUNDLE_OR_URI | --in-process] [--level 1-10]\n"
+         "                       [--seed N]\n"
          "                       [--json REPORT] [--category NAME]... [--rates R1,R2...]\n"
          "\n"
          "Drives the Orvane plug-in as hosts do and checks that it survives: odd rates and\n"
@@ -130,6 +136,9 @@ std::string ValidateUsage()
          "                   does (default: the one built beside this program)\n"
          "  --in-process     check the framework instance built into this program instead (no\n"
          "                   description, host bypass or editor: those categories are skipped)\n"
+         "  --lv2 TARGET     an LV2 bundle folder, or the URI of a plug-in on LV2_PATH (its bundle\n"
+         "                   is taken), loaded through lilv as Linux hosts load it: one plug-in\n"
+         "                   per channel layout; no editor is opened\n"
          "  --level N        strictness and length, 1 (quick) to 10 (nightly); default 5\n"
          "  --seed N         seed of every random choice; default 1\n"
          "  --json REPORT    also write the results as JSON to REPORT\n"

@@ -21,6 +21,7 @@ struct ValidateOptions
 {
   std::string plugin;     // empty: the library built beside the program
   bool inProcess = false; // check the framework instance built into the program instead
+  std::string lv2;        // an LV2 bundle folder or plug-in URI to load through lilv instead
   int level = 5;
   unsigned seed = 1;
   std::string json;                    // empty: no JSON report

@@ -1,16 +1,20 @@
 // The LV2 adapter driven through the bundle's descriptors, as a host drives it.
 #include "IPlug/LV2/IPlugLV2.h"
+#include "AllocationCounter.h"
 #include "IPlug/IByteChunk.h"
 #include "IPlug/LV2/LV2Descriptor.h"
 #include "dll/lv2/OrvaneLV2Bundle.h"
 #include "effect/Orvane.h"
 
 #include <lv2/atom/atom.h>
+#include <lv2/atom/forge.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
+#include <lv2/time/time.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -104,6 +108,8 @@ public:
   bool Valid() const { return mHandle != nullptr; }
   iplug::IPlugLV2& Plug() { return *static_cast<iplug::IPlugLV2*>(mHandle); }
   float& Control(int i) { return mControls[i]; }
+  // Heap allocations made inside run() so far.
+  size_t RunAllocations() const { return mRunAllocations; }
 
   // Runs the whole interleaved-by-channel signal in blocks of the given lengths (cycled), from
   // `in` into `out`, or in place when out is null.
@@ -124,10 +130,19 @@ public:
         mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 1 + mChannels + ch),
                                   out[ch].data() + pos);
       }
+      orvane::test::AllocationCounter counter;
       mDescriptor->run(mHandle, static_cast<uint32_t>(len));
+      mRunAllocations += counter.Count();
       pos += len;
     }
     return out;
+  }
+
+  // The event input (null disconnects it).
+  void ConnectEvents(const void* sequence)
+  {
+    mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 1 + 2 * mChannels),
+                              const_cast<void*>(sequence));
   }
 
   const LV2_State_Interface* State() const
@@ -139,6 +154,7 @@ private:
   const LV2_Descriptor* mDescriptor;
   LV2_Handle mHandle = nullptr;
   int mChannels;
+  size_t mRunAllocations = 0;
   float mControls[kNumParams + 1] = {};
 };
 
@@ -150,6 +166,119 @@ std::vector<std::vector<float>> Signal(int channels, size_t frames)
       x[ch][i] = static_cast<float>(0.2 * std::sin(0.0288 * (ch + 1) * static_cast<double>(i)) +
                                     0.1 * std::sin(0.0917 * static_cast<double>(i)));
   return x;
+}
+
+// An event sequence as a host's transport sends it: time:Position objects with a speed, each at
+// its frame, the speed as the given atom type (Ardour sends atom:Float, others atom:Double).
+class TransportEvents
+{
+public:
+  struct Event
+  {
+    int64_t frame;
+    double speed;
+    const char* speedType = LV2_ATOM__Float;
+  };
+
+  TransportEvents(TestHost& host, std::vector<Event> events) : mBuffer(4096 / 8)
+  {
+    auto map = [&host](const char* uri) { return host.Map(uri); };
+    LV2_URID_Map urid = {&host,
+                         [](LV2_URID_Map_Handle h, const char* uri) { return static_cast<TestHost*>(h)->Map(uri); }};
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, &urid);
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(mBuffer.data()), 8 * mBuffer.size());
+    LV2_Atom_Forge_Frame sequence, object;
+    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
+    for (const Event& e : events)
+    {
+      lv2_atom_forge_frame_time(&forge, e.frame);
+      lv2_atom_forge_object(&forge, &object, 0, map(LV2_TIME__Position));
+      lv2_atom_forge_key(&forge, map(LV2_TIME__frame));
+      lv2_atom_forge_long(&forge, 1000);
+      lv2_atom_forge_key(&forge, map(LV2_TIME__speed));
+      const std::string type = e.speedType;
+      if (type == LV2_ATOM__Float)
+        lv2_atom_forge_float(&forge, static_cast<float>(e.speed));
+      else if (type == LV2_ATOM__Double)
+        lv2_atom_forge_double(&forge, e.speed);
+      else
+        lv2_atom_forge_long(&forge, static_cast<int64_t>(e.speed));
+      lv2_atom_forge_pop(&forge, &object);
+    }
+    lv2_atom_forge_pop(&forge, &sequence);
+  }
+  const void* Data() const { return mBuffer.data(); }
+
+private:
+  std::vector<uint64_t> mBuffer; // 8-byte aligned, as atoms are
+};
+
+// Frames [from, from + n) of every channel.
+std::vector<std::vector<float>> Slice(const std::vector<std::vector<float>>& x, size_t from, size_t n)
+{
+  std::vector<std::vector<float>> out;
+  for (const auto& ch : x)
+    out.emplace_back(ch.begin() + static_cast<std::ptrdiff_t>(from),
+                     ch.begin() + static_cast<std::ptrdiff_t>(std::min(ch.size(), from + n)));
+  return out;
+}
+
+TEST(IPlugLV2, TransportRollingAfterAStopStartsAfreshAtItsFrameWithoutAllocating)
+{
+  // A take after 6000 frames of other audio, with the transport event in its first block of
+  // 256; from the event's frame on, a start from a stop renders as a new instance does.
+  const struct
+  {
+    const char* what;
+    std::vector<TransportEvents::Event> take; // events in the take's first block
+    bool startsAfresh;
+  } cases[] = {
+      {"start at frame 0 (Float speed)", {{0, 0.0}, {0, 1.0}}, true},
+      {"start at frame 137 (Double speed)", {{0, 0.0}, {137, 1.0, LV2_ATOM__Double}}, true},
+      {"start at frame 255 (Long speed)", {{0, 0.0}, {255, 1.0, LV2_ATOM__Long}}, true},
+      {"reverse play counts as rolling", {{0, 0.0}, {40, -1.0}}, true},
+      {"already rolling: a relocation is no start", {{0, 1.0}, {0, 1.0}}, false},
+      {"stopped: speed 0 again", {{0, 0.0}, {0, 0.0}}, false},
+      {"an event past the block starts at its end", {{0, 0.0}, {100000, 1.0}}, true},
+  };
+  for (int channels : {1, 2})
+    for (const auto& c : cases)
+    {
+      TestHost host(256);
+      const auto before = Signal(channels, 6000);
+      auto take = Signal(channels, 9000);
+      for (auto& ch : take)
+        std::reverse(ch.begin(), ch.end()); // other pitches at other phases than `before`
+      const int64_t start = std::min<int64_t>(c.take.back().frame, 256);
+
+      Instance plug(host, channels);
+      TransportEvents stopped(host, {{0, c.take.front().speed}});
+      plug.ConnectEvents(stopped.Data());
+      plug.Render(Slice(before, 0, 256), {256});
+      TransportEvents none(host, {});
+      plug.ConnectEvents(none.Data());
+      plug.Render(Slice(before, 256, before[0].size()), {256});
+      TransportEvents events(host, c.take);
+      plug.ConnectEvents(events.Data());
+      const auto first = plug.Render(Slice(take, 0, 256), {256});
+      EXPECT_EQ(plug.RunAllocations(), 0u) << c.what;
+      plug.ConnectEvents(none.Data());
+      const auto rest = plug.Render(Slice(take, 256, take[0].size()), {256});
+
+      Instance fresh(host, channels);
+      std::vector<int> blocks(take[0].size() / 256 + 1, 256);
+      blocks[0] = static_cast<int>(256 - start); // the rest of the take's first block, then whole ones
+      const auto expected = fresh.Render(Slice(take, static_cast<size_t>(start), take[0].size()), blocks);
+      bool same = true;
+      for (int ch = 0; ch < channels; ++ch)
+      {
+        std::vector<float> got(first[ch].begin() + start, first[ch].end());
+        got.insert(got.end(), rest[ch].begin(), rest[ch].end());
+        same = same && got == expected[ch];
+      }
+      EXPECT_EQ(same, c.startsAfresh) << channels << " ch, " << c.what;
+    }
 }
 
 TEST(IPlugLV2, InstantiateRefusesRatesOutside22050To192000WithALogMessage)

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Orvane.lv2 in Debian's LV2 hosts: validation, discovery and renders compared with orvane-render.
 
-usage: lv2_hosts.py validate|describe|render HOST CHANNELS PRESET
+usage: lv2_hosts.py validate|describe|render HOST CHANNELS PRESET|jalv CHANNELS
 env:   ORVANE_LV2_PATH (folder holding Orvane.lv2), ORVANE_RENDER (orvane-render),
        ORVANE_TEST_TMP (a private folder for this test's files)
 Every host gets the same input and the port values of a factory preset (as 32-bit port
 values); its output must equal orvane-render's, with the same values, the host's block
 partition and no tail, sample for sample."""
-import os, re, shutil, subprocess, sys, tempfile
+import os, re, shutil, subprocess, sys, tempfile, time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -35,8 +35,8 @@ def fail(msg):
     sys.exit(1)
 
 
-def run(cmd, **kw):
-    env = dict(os.environ, LV2_PATH=LV2_PATH, HOME=TMP, TMPDIR=TMP)
+def run(cmd, lv2_path=None, **kw):
+    env = dict(os.environ, LV2_PATH=lv2_path or LV2_PATH, HOME=TMP, TMPDIR=TMP)
     p = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=300, **kw)
     return p
 
@@ -129,6 +129,22 @@ def make_input(channels):
     return path, x
 
 
+def bundle_without_events():
+    """A copy of the bundle whose description leaves out the optional event input (the host's
+    transport): lv2proc refuses every plug-in with a port type other than audio and control,
+    optional or not. The binary is the same; it runs with that port unconnected."""
+    folder = os.path.join(TMP, 'lv2-no-events')
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(BUNDLE, os.path.join(folder, 'Orvane.lv2'))
+    path = os.path.join(folder, 'Orvane.lv2', 'Orvane.ttl')
+    text = open(path).read()
+    stripped = re.sub(r' , \[\n    a lv2:InputPort , atom:AtomPort ;\n(?:    .*\n)*?  \]', '', text)
+    if stripped.count('atom:AtomPort') or text.count('atom:AtomPort') != len(URIS):
+        fail('the event input of Orvane.ttl is not where lv2_hosts.py expects it')
+    open(path, 'w').write(stripped)
+    return folder
+
+
 def host_render(host, channels, values, inp, out):
     uri = URIS[channels]
     syms = [symbol(n) for n, *_ in PARAMS]
@@ -142,13 +158,89 @@ def host_render(host, channels, values, inp, out):
         cmd = ['lv2proc', '-i', inp, '-o', out]
         for s, v in zip(syms, texts):
             cmd += ['-c', f'{s}:{v}']
-        return 512, run(cmd + [uri])
+        return 512, run(cmd + [uri], lv2_path=bundle_without_events())
     if host == 'ecasound':
         # Every control input in port order, the enabled switch last.
         ctl = ','.join(texts + ['1'])
         fmt = f'-f:f32_le,{channels},{RATE}'
         return 1024, run(['ecasound', '-q', fmt, '-i', inp, fmt, '-o', out, f'-elv2:{uri},{ctl}'])
     fail('unknown host ' + host)
+
+
+def reference(inp, values, block):
+    """orvane-render's output for the input with these parameter values, blocks and no tail."""
+    ref = os.path.join(TMP, 'ref.wav')
+    cmd = [RENDER, '--block', str(block), '--tail', '0']
+    for (name, *_), v in zip(PARAMS, values):
+        cmd += ['--set', f'{name}={v!r}']
+    p = run(cmd + [inp, ref])
+    if p.returncode != 0:
+        fail('orvane-render: ' + p.stderr)
+    return read_wav(ref)[0]
+
+
+def first_difference(y, r):
+    """Frame of the first sample whose bits differ (None when all equal)."""
+    diff = np.nonzero(y.astype(np.float32).view(np.uint32) != r.astype(np.float32).view(np.uint32))
+    return int(diff[0][0]) if len(diff[0]) else None
+
+
+def jalv(channels):
+    """Orvane in jalv on a private JACK server (dummy driver, 48 kHz, period 256). Each take starts
+    the transport: jalv sends time:Position with speed 1 and Orvane starts afresh at that period, so
+    a take equals orvane-render of the same input at block 256, however long jalv ran before it. A
+    `set` between the takes must reach the effect: the second take equals orvane-render with the
+    new value."""
+    from jack_session import JackServer, Takes, wait_for_ports
+    channels, period = int(channels), 256
+    values = preset_values('Drum Break')
+    inp, x = make_input(channels)
+    second = list(values)
+    second[3] = 0.25  # resonance
+    sym = [symbol(n) for n, *_ in PARAMS]
+    suffix = [''] if channels == 1 else ['_l', '_r']
+    server = JackServer(TMP, RATE, period)
+    host = takes = None
+    try:
+        cmd = ['stdbuf', '-oL', 'jalv', '-x', '-n', 'orvane']
+        for s, v in zip(sym, values):
+            cmd += ['-c', f'{s}={v:.9g}']
+        log = open(os.path.join(TMP, 'jalv.log'), 'w')
+        host = subprocess.Popen(cmd + [URIS[channels]], stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT,
+                                text=True, env=dict(server.env, LV2_PATH=LV2_PATH))
+        ins = [f'orvane:in{s}' for s in suffix]
+        outs = [f'orvane:out{s}' for s in suffix]
+        if not wait_for_ports(server, ins + outs):
+            fail('jalv did not register its ports:\n' + open(log.name).read())
+        takes = Takes(ins, outs)
+        time.sleep(0.3)  # the plug-in runs on silence before the first take
+        for n, settings in enumerate((values, second)):
+            if n:
+                host.stdin.write(f'set {sym[3]} {settings[3]:.9g}\n')
+                host.stdin.flush()
+                time.sleep(0.3)
+            y, seconds = takes.take(x, timeout=60)
+            r = reference(inp, settings, period)
+            if seconds < 0.9 * len(x) / RATE:
+                fail(f'take {n + 1} ran faster than real time: {seconds:.2f} s for {len(x) / RATE:.2f} s')
+            at = first_difference(y, r)
+            if at is not None:
+                fail(f'take {n + 1}: differs from orvane-render from frame {at} on ({len(x)} frames)')
+            print(f'jalv {channels} ch take {n + 1} (resonance {settings[3]:.9g}): {len(x)} frames in '
+                  f'{seconds:.2f} s equal orvane-render --block {period}')
+        if first_difference(reference(inp, values, period), reference(inp, second, period)) is None:
+            fail('the changed resonance renders the same: the second take shows nothing')
+    finally:
+        if takes:
+            takes.close()
+        if host:
+            host.stdin.close()  # jalv closes its client when its input ends
+            try:
+                host.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                host.terminate()
+                host.wait()
+        server.stop()
 
 
 def render(host, channels, preset):
@@ -159,25 +251,17 @@ def render(host, channels, preset):
     block, p = host_render(host, channels, values, inp, out)
     if p.returncode != 0 or not os.path.exists(out):
         fail(f'{host} exit {p.returncode}: {p.stdout}{p.stderr}')
-    ref = os.path.join(TMP, 'ref.wav')
-    cmd = [RENDER, '--block', str(block), '--tail', '0']
-    for (name, *_), v in zip(PARAMS, values):
-        cmd += ['--set', f'{name}={v!r}']
-    p = run(cmd + [inp, ref])
-    if p.returncode != 0:
-        fail('orvane-render: ' + p.stderr)
+    r = reference(inp, values, block)
     y, _, _ = read_wav(out)
-    r, _, _ = read_wav(ref)
     if np.abs(r).max() >= 1.0:
         fail('the reference reaches full scale: a clipping host would differ')  # keep the input quiet
     if np.array_equal(r, x):
         fail('the reference is the input itself: the preset did nothing')
     if y.shape[0] < r.shape[0] or y.shape[1] != r.shape[1]:
         fail(f'{host} wrote {y.shape}, orvane-render {r.shape}')
-    y = y[:r.shape[0]].astype(np.float32)
-    diff = np.nonzero(y.view(np.uint32) != r.astype(np.float32).view(np.uint32))
-    if len(diff[0]):
-        fail(f'{host}: {len(diff[0])} samples differ, first at frame {diff[0][0]}')
+    at = first_difference(y[:r.shape[0]], r)
+    if at is not None:
+        fail(f'{host}: samples differ from frame {at} on')
     print(f'{host} {channels} ch "{preset}" (block {block}): {r.shape[0]} frames equal orvane-render')
 
 
@@ -186,4 +270,4 @@ if __name__ == '__main__':
     shutil.rmtree(TMP, ignore_errors=True)
     os.makedirs(TMP)
     what = sys.argv[1]
-    {'validate': validate, 'describe': describe, 'render': render}[what](*sys.argv[2:])
+    {'validate': validate, 'describe': describe, 'render': render, 'jalv': jalv}[what](*sys.argv[2:])

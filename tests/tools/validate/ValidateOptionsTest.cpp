@@ -23,7 +23,11 @@ TEST(ValidateOptions, ArgumentsAreReadOrRefusedWithAReason)
       {{"--rates", "44100,96000"}, ""},
       {{"--rates", "44100,"}, "--rates takes sample rates"},
       {{"--rates", "100"}, "--rates takes sample rates"},
-      {{"--in-process", "--plugin", "x.so"}, "--plugin and --in-process exclude each other"},
+      {{"--lv2", "Orvane.lv2"}, ""},
+      {{"--lv2"}, "--lv2 needs a value"},
+      {{"--in-process", "--plugin", "x.so"}, "--plugin, --lv2 and --in-process exclude each other"},
+      {{"--lv2", "Orvane.lv2", "--plugin", "x.so"}, "exclude each other"},
+      {{"--in-process", "--lv2", "urn:x"}, "exclude each other"},
       {{"--level", "0"}, "--level takes a whole number from 1 to 10"},
       {{"--level", "11"}, "--level takes"},
       {{"--level", "5x"}, "--level takes"},
@@ -44,6 +48,7 @@ TEST(ValidateOptions, ArgumentsAreReadOrRefusedWithAReason)
   EXPECT_EQ(o.level, 10);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.json, "r.json");
+  EXPECT_EQ(ParseValidateArguments({"--lv2", "urn:x"}).options.lv2, "urn:x");
   EXPECT_EQ(ParseValidateArguments({}).options.level, 5);
   EXPECT_EQ(ParseValidateArguments({"--rates", "44100,96000"}).options.rates, (std::vector<double>{44100, 96000}));
 }
