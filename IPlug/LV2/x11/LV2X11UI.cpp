@@ -88,12 +88,7 @@ LV2X11UI* LV2X11UI::Create(const LV2Bundle& bundle, const char* pluginURI, LV2UI
   ui->mWindow->SetEditorTick([plug] { plug->OnTimer(); });
   if (widget)
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(ui->mWindow->EditorWindow()));
-  // The host learns the editor's size before it first lays out its window.
-  const igraphics::IGraphicsX11& window = *ui->mWindow;
-  const int w = static_cast<int>(static_cast<float>(window.WindowWidth()) * window.ScreenScale());
-  const int h = static_cast<int>(static_cast<float>(window.WindowHeight()) * window.ScreenScale());
-  if (ui->mResize && ui->mResize->ui_resize)
-    ui->mResize->ui_resize(ui->mResize->handle, w, h);
+  // (The editor asked the host for its size while it opened, through Resize.)
   return ui.release();
 }
 
