@@ -35,7 +35,7 @@ LV2_Handle Instantiate(const LV2_Descriptor* lv2, double rate, const char*, cons
   {
     std::unique_ptr<IPlugLV2> plug(descriptor->mBundle->mCreate());
     if (!plug || !plug->Instantiate(rate, descriptor->mPlugin->mChannels, descriptor->mBundle->mStateKeyURI,
-                                       descriptor->mBundle->mProjectURI, features))
+                                    descriptor->mBundle->mProjectURI, features))
       return nullptr;
     return plug.release();
   }

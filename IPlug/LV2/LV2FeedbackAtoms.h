@@ -50,7 +50,7 @@ public:
 private:
   LV2_Atom_Sequence* mSequence = nullptr;
   uint8_t* mBuffer = nullptr; // the same buffer, as bytes
-  uint32_t mCapacity = 0; // bytes of the sequence's body the host made room for
+  uint32_t mCapacity = 0;     // bytes of the sequence's body the host made room for
   LV2FeedbackURIDs mURIDs;
 };
 
@@ -64,6 +64,5 @@ struct LV2FeedbackRecord
 
 // [ui] The record an atom carries; false when it is not a whole feedback object (a foreign type,
 // a size beyond the buffer, a missing or malformed property).
-bool ReadLV2Feedback(const LV2_Atom* atom, uint32_t bufferSize, const LV2FeedbackURIDs& urids,
-                     LV2FeedbackRecord& out);
+bool ReadLV2Feedback(const LV2_Atom* atom, uint32_t bufferSize, const LV2FeedbackURIDs& urids, LV2FeedbackRecord& out);
 } // namespace iplug

@@ -231,7 +231,8 @@ std::string LV2TurtleWriter::Description() const
   {
     // The editor: embedded in the host's window (ui:parent), ticked by the host (required: it
     // draws and handles input only then), sized both ways, gestures through ui:touch where offered.
-    out += "\n" + Uri(mBundle.mUIURI) + "\n  a ui:X11UI ;\n  lv2:requiredFeature urid:map , ui:idleInterface ;\n"
+    out += "\n" + Uri(mBundle.mUIURI) +
+           "\n  a ui:X11UI ;\n  lv2:requiredFeature urid:map , ui:idleInterface ;\n"
            "  lv2:optionalFeature ui:parent , ui:resize , ui:touch ;\n"
            "  lv2:extensionData ui:idleInterface , ui:resize";
     for (int p = 0; p < mBundle.mNPlugins; ++p)

@@ -169,8 +169,8 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor* lv2, const char* pluginURI, con
 {
   try
   {
-    return LV2X11UI::Create(*reinterpret_cast<const UIDescriptor*>(lv2)->mBundle, pluginURI, write, controller,
-                            widget, features);
+    return LV2X11UI::Create(*reinterpret_cast<const UIDescriptor*>(lv2)->mBundle, pluginURI, write, controller, widget,
+                            features);
   }
   catch (...)
   {

@@ -463,8 +463,8 @@ TEST(IPlugLV2, EachRunSendsTheBlocksFeedbackRecordsWithinThePortsCapacityWithout
   {
     uint32_t capacity;
     size_t recordsPerBlock;
-  } cases[] = {{iplug::LV2TurtleWriter::kFeedbackBufferSize, 2}, {seqBody + activity + voices - 1, 1}, {seqBody, 0},
-               {0, 0}};
+  } cases[] = {
+      {iplug::LV2TurtleWriter::kFeedbackBufferSize, 2}, {seqBody + activity + voices - 1, 1}, {seqBody, 0}, {0, 0}};
   for (const auto& c : cases)
   {
     TestHost host(256);

@@ -112,9 +112,8 @@ TEST(LV2FeedbackAtoms, RecordsReadBackWhateverFitsTheHostsCapacityAndNothingIsWr
       const bool isVoices = i == 1;
       EXPECT_EQ(records[i].mSender, isVoices ? 1 : 0);
       ASSERT_EQ(records[i].mSize, isVoices ? sizeof voices : sizeof activity);
-      EXPECT_EQ(std::memcmp(records[i].mData, isVoices ? static_cast<const void*>(&voices) : &activity,
-                            records[i].mSize),
-                0);
+      EXPECT_EQ(
+          std::memcmp(records[i].mData, isVoices ? static_cast<const void*>(&voices) : &activity, records[i].mSize), 0);
     }
   }
   // Less room than a sequence header, or no URIDs: the buffer stays as it was.
@@ -191,10 +190,14 @@ TEST(LV2FeedbackAtoms, ASenderTakesOnlyRecordsOfItsSizeWithChannelsInsideTheReco
     const char* what;
     int nChans, offset, size;
     bool accepted;
-  } cases[] = {{"all channels", 8, 0, sizeof(Voices), true},      {"none", 0, 0, sizeof(Voices), true},
-               {"a tail", 3, 5, sizeof(Voices), true},            {"too many", 9, 0, sizeof(Voices), false},
-               {"negative", -1, 0, sizeof(Voices), false},        {"past the end", 4, 5, sizeof(Voices), false},
-               {"negative offset", 1, -1, sizeof(Voices), false}, {"another size", 8, 0, sizeof(Voices) - 8, false}};
+  } cases[] = {{"all channels", 8, 0, sizeof(Voices), true},
+               {"none", 0, 0, sizeof(Voices), true},
+               {"a tail", 3, 5, sizeof(Voices), true},
+               {"too many", 9, 0, sizeof(Voices), false},
+               {"negative", -1, 0, sizeof(Voices), false},
+               {"past the end", 4, 5, sizeof(Voices), false},
+               {"negative offset", 1, -1, sizeof(Voices), false},
+               {"another size", 8, 0, sizeof(Voices) - 8, false}};
   for (const auto& c : cases)
   {
     Voices v = good;

@@ -241,10 +241,9 @@ TEST_F(LV2UI, FeedbackEventsOnThePluginsFeedbackPortFillTheEditorsSenders)
     auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(buffer.data());
     seq->atom.size = 8 * 128 - sizeof(LV2_Atom);
     iplug::LV2FeedbackWriter writer;
-    writer.Begin(seq, iplug::LV2FeedbackURIDs::Map(&*std::make_unique<LV2_URID_Map>(LV2_URID_Map{
-                                                       &host,
-                                                       [](LV2_URID_Map_Handle h, const char* uri)
-                                                       { return static_cast<UIHost*>(h)->Map(uri); }}),
+    writer.Begin(seq, iplug::LV2FeedbackURIDs::Map(&*std::make_unique<LV2_URID_Map>(
+                                                       LV2_URID_Map{&host, [](LV2_URID_Map_Handle h, const char* uri)
+                                                                    { return static_cast<UIHost*>(h)->Map(uri); }}),
                                                    orvane::kLV2ProjectURI));
     ASSERT_TRUE(writer.Append(0, 1, &voices, sizeof voices));
     const LV2_Atom_Event* event = lv2_atom_sequence_begin(&seq->body);
