@@ -130,17 +130,18 @@ def make_input(channels):
 
 
 def bundle_without_events():
-    """A copy of the bundle whose description leaves out the optional event input (the host's
-    transport): lv2proc refuses every plug-in with a port type other than audio and control,
-    optional or not. The binary is the same; it runs with that port unconnected."""
+    """A copy of the bundle whose description leaves out the optional atom ports (the host's
+    transport in, the editor's feedback out): lv2proc refuses every plug-in with a port type other
+    than audio and control, optional or not. The binary is the same; it runs with those ports
+    unconnected."""
     folder = os.path.join(TMP, 'lv2-no-events')
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(BUNDLE, os.path.join(folder, 'Orvane.lv2'))
     path = os.path.join(folder, 'Orvane.lv2', 'Orvane.ttl')
     text = open(path).read()
-    stripped = re.sub(r' , \[\n    a lv2:InputPort , atom:AtomPort ;\n(?:    .*\n)*?  \]', '', text)
-    if stripped.count('atom:AtomPort') or text.count('atom:AtomPort') != len(URIS):
-        fail('the event input of Orvane.ttl is not where lv2_hosts.py expects it')
+    stripped = re.sub(r' , \[\n    a lv2:(?:In|Out)putPort , atom:AtomPort ;\n(?:    .*\n)*?  \]', '', text)
+    if stripped.count('atom:AtomPort') or text.count('atom:AtomPort') != 2 * len(URIS):
+        fail('the atom ports of Orvane.ttl are not where lv2_hosts.py expects them')
     open(path, 'w').write(stripped)
     return folder
 
