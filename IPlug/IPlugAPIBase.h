@@ -9,9 +9,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace iplug
 {
+class ISenderRecords;
+
 // Which host interface drives the plug-in.
 constexpr int kAPIAAX = 4;
 
@@ -100,6 +103,17 @@ public:
   void TieEditorTimerToEditor() { mTimerTiedToEditor = true; }
   bool EditorTimerRunning() const { return mTimer != nullptr; }
 
+  // [host] During construction: a sender whose records the editor shows. A format whose editor
+  // runs apart from the audio (an LV2 UI) carries them across in the order added; the index is
+  // the sender's number there. The sender must outlive the plug-in object.
+  void AddFeedbackSender(ISenderRecords& sender) { mFeedbackSenders.push_back(&sender); }
+  int NFeedbackSenders() const { return static_cast<int>(mFeedbackSenders.size()); }
+  // Null for an index out of range.
+  ISenderRecords* FeedbackSender(int idx) const
+  {
+    return idx >= 0 && idx < NFeedbackSenders() ? mFeedbackSenders[static_cast<size_t>(idx)] : nullptr;
+  }
+
   // Hooks ---------------------------------------------------------------------------------
 
   // [host] On the thread that called SetHost. Default does nothing.
@@ -156,5 +170,6 @@ private:
   IPlugQueue<IMidiEvent> mMidiForEditor{kMidiQueueSize + 1};
   IPlugQueue<ISysEx> mSysExFromEditor{kSysExQueueSize + 1};
   IPlugQueue<ISysEx> mSysExForEditor{kSysExQueueSize + 1};
+  std::vector<ISenderRecords*> mFeedbackSenders;
 };
 } // namespace iplug

@@ -93,6 +93,8 @@ Orvane::Orvane() : OrvaneBase(MakeOrvaneConfig())
   AddFactoryPreset("Under Water", 0.725, 4, 1, 0.494, -46.0, 0.02, 0.0, 95.0, 3227.0, 0, 0);
 
   WriteSnapshot();
+  AddFeedbackSender(mActivitySender);
+  AddFeedbackSender(mVoiceSender);
 
   SetMakeGraphicsFunc(
       [this]() -> igraphics::IGraphics*

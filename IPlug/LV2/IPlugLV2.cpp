@@ -2,6 +2,7 @@
 
 #include "IPlug/HostParamChange.h"
 #include "IPlug/IByteChunk.h"
+#include "IPlug/ISender.h"
 #include "IPlug/ScopedFlushDenormals.h"
 
 #include <lv2/atom/util.h>
@@ -80,7 +81,7 @@ void IPlugLV2::Log(const char* text) const
     std::fprintf(stderr, "%s: %s\n", GetPluginName(), text);
 }
 
-bool IPlugLV2::Instantiate(double sampleRate, int nChannels, const char* stateKeyURI,
+bool IPlugLV2::Instantiate(double sampleRate, int nChannels, const char* stateKeyURI, const char* projectURI,
                            const LV2_Feature* const* features)
 {
   ReadFeatures(features);
@@ -105,7 +106,12 @@ bool IPlugLV2::Instantiate(double sampleRate, int nChannels, const char* stateKe
     mTransportURIDs = {map(LV2_ATOM__Sequence), map(LV2_UNITS__frame), map(LV2_ATOM__Object), map(LV2_ATOM__Blank),
                        map(LV2_TIME__Position), map(LV2_TIME__speed),  map(LV2_ATOM__Float),  map(LV2_ATOM__Double),
                        map(LV2_ATOM__Int),      map(LV2_ATOM__Long)};
+    mFeedbackURIDs = LV2FeedbackURIDs::Map(mMap, projectURI);
   }
+  size_t largestRecord = 0;
+  for (int i = 0; i < NFeedbackSenders(); ++i)
+    largestRecord = std::max(largestRecord, static_cast<size_t>(FeedbackSender(i)->RecordSize()));
+  mFeedbackRecord.assign(largestRecord, 0);
 
   mPorts = LV2PortLayout{NParams(), nChannels};
   mControls.assign(static_cast<size_t>(NParams() + 1), nullptr);
@@ -139,6 +145,8 @@ void IPlugLV2::ConnectPort(uint32_t port, void* data)
     mAudioOut[static_cast<size_t>(p - mPorts.AudioOut(0))] = static_cast<float*>(data);
   else if (p == mPorts.EventsIn())
     mEventsIn = static_cast<const LV2_Atom_Sequence*>(data);
+  else if (p == mPorts.FeedbackOut())
+    mFeedbackOut = static_cast<LV2_Atom_Sequence*>(data);
 }
 
 void IPlugLV2::Activate()
@@ -207,6 +215,21 @@ void IPlugLV2::Run(uint32_t nFrames)
     }
   }
   RenderSpan(done, nFrames, bypassRequested);
+  WriteFeedback();
+}
+
+void IPlugLV2::WriteFeedback()
+{
+  mFeedbackWriter.Begin(mFeedbackOut, mFeedbackURIDs);
+  uint8_t* record = mFeedbackRecord.data();
+  for (int i = 0; i < NFeedbackSenders(); ++i)
+  {
+    ISenderRecords& sender = *FeedbackSender(i);
+    const auto size = static_cast<uint32_t>(sender.RecordSize());
+    // Drained whatever fits: a record that stays would only be older at the next block.
+    while (size <= mFeedbackRecord.size() && sender.PopRecord(record))
+      mFeedbackWriter.Append(0, i, record, size);
+  }
 }
 
 bool IPlugLV2::ReadTransport(const LV2_Atom& body, bool& rolling) const
@@ -315,5 +338,29 @@ LV2_State_Status IPlugLV2::RestoreLV2State(LV2_State_Retrieve_Function retrieve,
 bool IPlugLV2::EmitMidiEvent(const IMidiEvent&)
 {
   return true;
+}
+
+void IPlugLV2::HostBeginGesture(int paramIdx)
+{
+  if (mUIHost && paramIdx >= 0 && paramIdx < NParams())
+    mUIHost->Touch(static_cast<uint32_t>(paramIdx), true);
+}
+
+void IPlugLV2::HostEndGesture(int paramIdx)
+{
+  if (mUIHost && paramIdx >= 0 && paramIdx < NParams())
+    mUIHost->Touch(static_cast<uint32_t>(paramIdx), false);
+}
+
+void IPlugLV2::HostSetParamNormalized(int paramIdx, double normalizedValue)
+{
+  if (mUIHost && paramIdx >= 0 && paramIdx < NParams())
+    mUIHost->WritePort(static_cast<uint32_t>(paramIdx),
+                       static_cast<float>(GetParam(paramIdx)->FromUnit(normalizedValue)));
+}
+
+bool IPlugLV2::ResizeEditorWindow(int width, int height)
+{
+  return mUIHost && mUIHost->Resize(width, height);
 }
 } // namespace iplug

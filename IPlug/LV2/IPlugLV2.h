@@ -3,6 +3,7 @@
 #include "IPlug/BypassCrossfade.h"
 #include "IPlug/IPlugAPIBase.h"
 #include "IPlug/IPlugProcessor.h"
+#include "IPlug/LV2/LV2FeedbackAtoms.h"
 #include "IPlug/LV2/LV2PortLayout.h"
 
 #include <lv2/atom/atom.h>
@@ -20,13 +21,32 @@ namespace iplug
 // Which host interface drives the plug-in (IPlugAPIBase::GetAPI).
 constexpr int kAPILV2 = 5;
 
+// [ui] The host as an LV2 UI reaches it (the UI's write function, touch and resize features):
+// the UI's own plug-in object calls it for what its editor asks of the host.
+class LV2UIHost
+{
+public:
+  virtual ~LV2UIHost() = default;
+  // A control port's new value, in the parameter's own units.
+  virtual void WritePort(uint32_t port, float value) = 0;
+  // A gesture on the port begins (grabbed) or ends.
+  virtual void Touch(uint32_t port, bool grabbed) = 0;
+  // The editor asks for a window of w x h pixels; false when the host refused or cannot.
+  virtual bool Resize(int w, int h) = 0;
+};
+
 // The base of a plug-in driven by an LV2 host: the framework's host-facing base and the
 // processing frame in one. Control ports carry the parameters in their own units and the bypass
 // (lv2:enabled); each run() applies the ports that changed, then runs the block through the
 // processing frame with the same click-free bypass as every adapter. The event input carries the
 // host's transport (time:Position): where it starts rolling after a stop the plug-in starts
 // afresh (OnTransportStart), so a take or an export does not depend on how long the plug-in
-// ran before it. The state interface carries the state chunk as one atom:Chunk property.
+// ran before it. The state interface carries the state chunk as one atom:Chunk property. After
+// each block, the records the feedback senders queued (IPlugAPIBase::AddFeedbackSender) go out
+// on the feedback output as atom events, for the UI.
+//
+// The UI has an object of the same class of its own, which runs no audio: its editor's
+// gestures, values and resizes reach the host through the LV2UIHost it is given.
 class IPlugLV2 : public IPlugAPIBase, public IPlugProcessor
 {
 public:
@@ -46,7 +66,9 @@ public:
   // maximum block length), checks the rate and prepares nChannels inputs and outputs. False,
   // with a message through the host's log (or stderr when it has none), when the plug-in cannot
   // run so.
-  bool Instantiate(double sampleRate, int nChannels, const char* stateKeyURI, const LV2_Feature* const* features);
+  // projectURI names the feedback objects (LV2FeedbackAtoms.h).
+  bool Instantiate(double sampleRate, int nChannels, const char* stateKeyURI, const char* projectURI,
+                   const LV2_Feature* const* features);
   // [audio] The host's buffer for a port (null disconnects it); unknown ports are ignored.
   void ConnectPort(uint32_t port, void* data);
   // [host] Before the first run after instantiation or deactivation: every voice dropped, the
@@ -74,6 +96,20 @@ public:
   // [audio] LV2 effects here send no MIDI; the event is dropped (true).
   bool EmitMidiEvent(const IMidiEvent& msg) override;
 
+  // UI side --------------------------------------------------------------------------------------
+
+  // [ui] The host of the UI this object serves (not owned; null for none).
+  void SetUIHost(LV2UIHost* host) { mUIHost = host; }
+  // [ui] Each reaches the UI's host when there is one: a gesture as a touch of the parameter's
+  // port, a value as the port's value in the parameter's units (IParam::FromUnit, the inverse
+  // of what run() applies), a size as the host's resize.
+  void HostBeginGesture(int paramIdx) override;
+  void HostEndGesture(int paramIdx) override;
+  // [any]
+  void HostSetParamNormalized(int paramIdx, double normalizedValue) override;
+  // [ui]
+  bool ResizeEditorWindow(int width, int height) override;
+
 private:
   void ReadFeatures(const LV2_Feature* const* features);
   void Log(const char* text) const;
@@ -85,6 +121,9 @@ private:
   void RenderSpan(uint32_t from, uint32_t to, bool bypassRequested);
   // [audio] At most BlockSize() frames from the given frame on.
   void RenderPiece(uint32_t offset, int nFrames, bool bypassRequested);
+  // [audio] The feedback senders' waiting records onto the feedback output; what does not fit
+  // is dropped.
+  void WriteFeedback();
   // [audio] Whether an event is a time:Position with a speed; rolling is set when it is.
   bool ReadTransport(const LV2_Atom& body, bool& rolling) const;
 
@@ -106,6 +145,10 @@ private:
   std::vector<float*> mAudioIn;
   std::vector<float*> mAudioOut;
   const LV2_Atom_Sequence* mEventsIn = nullptr;
+  LV2_Atom_Sequence* mFeedbackOut = nullptr;
+  LV2FeedbackURIDs mFeedbackURIDs;
+  LV2FeedbackWriter mFeedbackWriter;
+  std::vector<uint8_t> mFeedbackRecord; // room for the largest record, made at instantiation
   // Per piece: the host's buffers from the piece's first frame on.
   std::vector<float*> mPieceIn;
   std::vector<float*> mPieceOut;
@@ -115,5 +158,6 @@ private:
   bool mRolling = false; // the transport as the host last reported it
 
   BypassCrossfade mCrossfade;
+  LV2UIHost* mUIHost = nullptr;
 };
 } // namespace iplug

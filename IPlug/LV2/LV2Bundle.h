@@ -11,9 +11,10 @@ struct LV2PluginDefinition
   int mChannels;
 };
 
-// What a bundle declares, read by the descriptor (lv2_descriptor) and by the Turtle writer, so
-// both say the same: the plug-ins, the project they belong to, the URI under which the state
-// chunk is stored, the binary's file name, and how to make the plug-in object.
+// What a bundle declares, read by the descriptors (lv2_descriptor, lv2ui_descriptor) and by the
+// Turtle writer, so all say the same: the plug-ins, the project they belong to, the URI under
+// which the state chunk is stored, the binary's file name, how to make the plug-in object, and
+// the editor's X11 UI (its URI and binary; null for none), one UI for every plug-in.
 struct LV2Bundle
 {
   const char* mProjectURI;
@@ -23,5 +24,9 @@ struct LV2Bundle
   int mNPlugins;
   // [host] A new plug-in object; may throw.
   IPlugLV2* (*mCreate)();
+  const char* mUIURI = nullptr;
+  const char* mUIBinary = nullptr;
+
+  bool HasUI() const { return mUIURI && mUIBinary; }
 };
 } // namespace iplug

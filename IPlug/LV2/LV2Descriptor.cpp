@@ -34,7 +34,8 @@ LV2_Handle Instantiate(const LV2_Descriptor* lv2, double rate, const char*, cons
   try
   {
     std::unique_ptr<IPlugLV2> plug(descriptor->mBundle->mCreate());
-    if (!plug || !plug->Instantiate(rate, descriptor->mPlugin->mChannels, descriptor->mBundle->mStateKeyURI, features))
+    if (!plug || !plug->Instantiate(rate, descriptor->mPlugin->mChannels, descriptor->mBundle->mStateKeyURI,
+                                    descriptor->mBundle->mProjectURI, features))
       return nullptr;
     return plug.release();
   }

@@ -17,12 +17,14 @@ constexpr const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#>
                                   "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                                   "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                                   "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-                                  "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n";
+                                  "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                  "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n";
 constexpr const char* kDescriptionPrefixes = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
                                              "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
                                              "@prefix log: <http://lv2plug.in/ns/ext/log#> .\n"
                                              "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                                              "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                                             "@prefix rsz: <http://lv2plug.in/ns/ext/resize-port#> .\n"
                                              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
                                              "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
                                              "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
@@ -135,6 +137,9 @@ std::string LV2TurtleWriter::Manifest() const
       out += "\n<" + PresetURI(plugin, i) + ">\n  a pset:Preset ;\n  lv2:appliesTo " + Uri(plugin.mURI) +
              " ;\n  rdfs:seeAlso <" + kPresetsFile + "> .\n";
   }
+  if (mBundle.HasUI())
+    out += "\n" + Uri(mBundle.mUIURI) + "\n  a ui:X11UI ;\n  ui:binary <" + mBundle.mUIBinary +
+           "> ;\n  rdfs:seeAlso <" + DescriptionFile() + "> .\n";
   return out;
 }
 
@@ -199,6 +204,10 @@ std::string LV2TurtleWriter::Ports(const LV2PluginDefinition& plugin) const
   open(ports.EventsIn(), "lv2:InputPort , atom:AtomPort", "control", "Control");
   out += " ;\n    atom:bufferType atom:Sequence ;\n    atom:supports time:Position ;\n"
          "    lv2:designation lv2:control ;\n    lv2:portProperty lv2:connectionOptional\n  ]";
+  // The editor's feedback, for the UI: room for many blocks' records at once.
+  open(ports.FeedbackOut(), "lv2:OutputPort , atom:AtomPort", kFeedbackSymbol, "Editor feedback");
+  out += " ;\n    atom:bufferType atom:Sequence ;\n    rsz:minimumSize " + std::to_string(kFeedbackBufferSize) +
+         " ;\n    lv2:portProperty lv2:connectionOptional\n  ]";
   return out + " .\n";
 }
 
@@ -216,7 +225,21 @@ std::string LV2TurtleWriter::Description() const
            Quoted((std::to_string(plugin.mChannels) + " in, " + std::to_string(plugin.mChannels) + " out").c_str()) +
            " ;\n  lv2:optionalFeature lv2:hardRTCapable , urid:map , log:log , opts:options ;\n"
            "  opts:supportedOption bufsz:maxBlockLength ;\n  lv2:extensionData state:interface ;\n" +
-           Ports(plugin);
+           (mBundle.HasUI() ? "  ui:ui " + Uri(mBundle.mUIURI) + " ;\n" : std::string()) + Ports(plugin);
+  }
+  if (mBundle.HasUI())
+  {
+    // The editor: embedded in the host's window (ui:parent), ticked by the host (required: it
+    // draws and handles input only then), sized both ways, gestures through ui:touch where offered.
+    out += "\n" + Uri(mBundle.mUIURI) +
+           "\n  a ui:X11UI ;\n  lv2:requiredFeature urid:map , ui:idleInterface ;\n"
+           "  lv2:optionalFeature ui:parent , ui:resize , ui:touch ;\n"
+           "  lv2:extensionData ui:idleInterface , ui:resize";
+    for (int p = 0; p < mBundle.mNPlugins; ++p)
+      out += std::string(p == 0 ? " ;\n  ui:portNotification " : " , ") + "[\n    ui:plugin " +
+             Uri(mBundle.mPlugins[p].mURI) + " ;\n    lv2:symbol " + Quoted(kFeedbackSymbol) +
+             " ;\n    ui:protocol atom:eventTransfer\n  ]";
+    out += " .\n";
   }
   return out;
 }

@@ -9,8 +9,8 @@ namespace iplug
 class IPlugAPIBase;
 
 // Writes a bundle's Turtle from the plug-in object itself, so the description cannot drift from
-// the code: the manifest, one file describing the project and every plug-in of the bundle (ports
-// from the parameters, in index order), and the factory presets with their port values.
+// the code: the manifest, one file describing the project, every plug-in of the bundle (ports
+// from the parameters, in index order) and the UI, and the factory presets with their port values.
 //
 //   LV2TurtleWriter writer(bundle, plug);
 //   writer.WriteFiles("build/lv2/Orvane.lv2", error);
@@ -23,6 +23,9 @@ public:
   // The file names inside the bundle.
   static constexpr const char* kManifestFile = "manifest.ttl";
   static constexpr const char* kPresetsFile = "presets.ttl";
+  // The feedback output's symbol and the buffer it asks of the host (bytes).
+  static constexpr const char* kFeedbackSymbol = "feedback";
+  static constexpr int kFeedbackBufferSize = 16384;
   std::string DescriptionFile() const;
 
   std::string Manifest() const;

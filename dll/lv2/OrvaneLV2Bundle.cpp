@@ -16,8 +16,9 @@ constexpr iplug::LV2PluginDefinition kPlugins[] = {{kLV2MonoURI, 1}, {kLV2Stereo
 
 const iplug::LV2Bundle& OrvaneLV2Bundle()
 {
-  static const iplug::LV2Bundle sBundle{kLV2ProjectURI, "urn:quenmark-audio:orvane:state", "Orvane.so", kPlugins, 2,
-                                        CreateOrvane};
+  static const iplug::LV2Bundle sBundle{
+      kLV2ProjectURI, "urn:quenmark-audio:orvane:state", "Orvane.so", kPlugins, 2, CreateOrvane, kLV2UIURI,
+      "OrvaneUI.so"};
   return sBundle;
 }
 } // namespace orvane

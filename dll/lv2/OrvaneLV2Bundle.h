@@ -9,7 +9,9 @@ namespace orvane
 constexpr const char* kLV2ProjectURI = "urn:quenmark-audio:orvane";
 constexpr const char* kLV2MonoURI = "urn:quenmark-audio:orvane:mono";
 constexpr const char* kLV2StereoURI = "urn:quenmark-audio:orvane:stereo";
+// The editor, for both.
+constexpr const char* kLV2UIURI = "urn:quenmark-audio:orvane:ui";
 
-// Both plug-ins, their state key, the binary's file name and the factory.
+// Both plug-ins, their state key, the binaries' file names and the factory.
 const iplug::LV2Bundle& OrvaneLV2Bundle();
 } // namespace orvane

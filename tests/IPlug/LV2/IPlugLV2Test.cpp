@@ -3,8 +3,11 @@
 #include "AllocationCounter.h"
 #include "IPlug/IByteChunk.h"
 #include "IPlug/LV2/LV2Descriptor.h"
+#include "IPlug/LV2/LV2FeedbackAtoms.h"
+#include "IPlug/LV2/LV2TurtleWriter.h"
 #include "dll/lv2/OrvaneLV2Bundle.h"
 #include "effect/Orvane.h"
+#include "effect/OrvaneFeedback.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/atom/forge.h>
@@ -19,6 +22,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -68,6 +72,7 @@ public:
   }
 
   const LV2_Feature* const* Features() const { return mFeatures.data(); }
+  LV2_URID_Map* MapFeature() { return &mMap; }
 
   std::string mLogText;
 
@@ -130,9 +135,13 @@ public:
         mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 1 + mChannels + ch),
                                   out[ch].data() + pos);
       }
+      if (mBeforeRun)
+        mBeforeRun();
       orvane::test::AllocationCounter counter;
       mDescriptor->run(mHandle, static_cast<uint32_t>(len));
       mRunAllocations += counter.Count();
+      if (mAfterRun)
+        mAfterRun();
       pos += len;
     }
     return out;
@@ -144,6 +153,14 @@ public:
     mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 1 + 2 * mChannels),
                               const_cast<void*>(sequence));
   }
+
+  // The feedback output (null disconnects it).
+  void ConnectFeedback(void* sequence)
+  {
+    mDescriptor->connect_port(mHandle, static_cast<uint32_t>(kNumParams + 2 + 2 * mChannels), sequence);
+  }
+  // Called around each run() of Render.
+  std::function<void()> mBeforeRun, mAfterRun;
 
   const LV2_State_Interface* State() const
   {
@@ -435,3 +452,78 @@ TEST(IPlugLV2, StateIsTheStateChunkAsOneAtomChunkAndHostileChunksChangeNothing)
             LV2_STATE_ERR_NO_PROPERTY);
 }
 } // namespace
+
+TEST(IPlugLV2, EachRunSendsTheBlocksFeedbackRecordsWithinThePortsCapacityWithoutAllocating)
+{
+  // Room for every record of a block, for the activity record only, for none; unconnected.
+  const uint32_t activity = iplug::LV2FeedbackWriter::EventSize(sizeof(orvane::ActivityMessage));
+  const uint32_t voices = iplug::LV2FeedbackWriter::EventSize(sizeof(orvane::VoiceMessage));
+  const uint32_t seqBody = sizeof(LV2_Atom_Sequence_Body);
+  const struct
+  {
+    uint32_t capacity;
+    size_t recordsPerBlock;
+  } cases[] = {
+      {iplug::LV2TurtleWriter::kFeedbackBufferSize, 2}, {seqBody + activity + voices - 1, 1}, {seqBody, 0}, {0, 0}};
+  for (const auto& c : cases)
+  {
+    TestHost host(256);
+    Instance instance(host, 1);
+    std::vector<uint64_t> buffer((sizeof(LV2_Atom) + c.capacity) / 8 + 8);
+    auto* port = reinterpret_cast<LV2_Atom_Sequence*>(buffer.data());
+    auto* guard = reinterpret_cast<uint8_t*>(buffer.data()) + sizeof(LV2_Atom) + c.capacity;
+    const size_t guardBytes = 8 * buffer.size() - sizeof(LV2_Atom) - c.capacity;
+    if (c.capacity)
+      instance.ConnectFeedback(port);
+    const auto urids = iplug::LV2FeedbackURIDs::Map(host.MapFeature(), orvane::kLV2ProjectURI);
+    // The UI's side: a plug-in object of its own, whose senders the records fill.
+    orvane::Orvane ui;
+    int blocks = 0, litBlocks = 0;
+    bool malformed = false;
+    instance.mBeforeRun = [&]
+    {
+      std::memset(guard, 0xA5, guardBytes);
+      port->atom = {c.capacity, 0};
+    };
+    instance.mAfterRun = [&]
+    {
+      ++blocks;
+      for (size_t i = 0; i < guardBytes; ++i)
+        malformed |= guard[i] != 0xA5;
+      if (!c.capacity)
+        return;
+      if (port->atom.type != urids.mSequence || port->atom.size > c.capacity)
+      {
+        malformed = true;
+        return;
+      }
+      std::vector<iplug::LV2FeedbackRecord> records;
+      LV2_ATOM_SEQUENCE_FOREACH(port, event)
+      {
+        iplug::LV2FeedbackRecord r;
+        malformed |= !iplug::ReadLV2Feedback(&event->body, lv2_atom_total_size(&event->body), urids, r);
+        records.push_back(r);
+      }
+      malformed |= records.size() != c.recordsPerBlock;
+      for (const auto& r : records)
+      {
+        iplug::ISenderRecords* sender = ui.FeedbackSender(r.mSender);
+        malformed |= !sender || !sender->PushRecord(r.mData, static_cast<int>(r.mSize));
+      }
+      orvane::VoiceMessage v;
+      if (c.recordsPerBlock == 2 && ui.FeedbackSender(1)->PopRecord(&v) && v.mNChans > 0)
+        ++litBlocks;
+      orvane::ActivityMessage a;
+      while (ui.FeedbackSender(0)->PopRecord(&a))
+        malformed |= a.mCtrlTag != orvane::kCtrlTagActivity;
+    };
+    instance.Render(Signal(1, 48000), {256});
+    EXPECT_FALSE(malformed) << c.capacity;
+    EXPECT_EQ(instance.RunAllocations(), 0u) << c.capacity;
+    EXPECT_EQ(blocks, 188);
+    if (c.recordsPerBlock == 2)
+    {
+      EXPECT_GT(litBlocks, 100) << "the keyboard hears the voices";
+    }
+  }
+}
