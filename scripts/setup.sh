@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-roboto-unhinted
   wine64 wine64-tools libwine-dev xvfb xauth x11-utils
   clang-22 libclang-rt-22-dev # RealtimeSanitizer and libFuzzer trees
-  lv2-dev liblilv-dev lilv-utils sordi lv2file ecasound jalv jackd2 python3-jack-client python3-numpy # LV2 bundle and its hosts
+  lv2-dev liblilv-dev lilv-utils sordi lv2file ecasound jalv jackd2 python3-jack-client python3-numpy ardour # LV2 bundle and its hosts
   libx11-dev libxtst-dev xdotool x11-apps imagemagick # the X11 editor, its LV2 UI and their tests
 )
 

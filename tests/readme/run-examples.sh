@@ -11,6 +11,7 @@
 #                              the tools and then runs orvane-render ARGS, which is what runs here
 #                              (the tree is built already); `scripts/test.sh` is left out.
 #   <!-- example: wine -->     needs the Winelib tree and wine64: run only in the Winelib tree.
+#   <!-- example: system -->   installs into the system or the user's home: not run.
 # Every other ```sh block runs as it stands.
 set -euo pipefail
 if [[ $# -lt 2 || $# -gt 3 ]]; then
@@ -57,6 +58,10 @@ emit() {
 }
 while IFS=$'\t' read -r kind line; do
   if [[ -n $WINELIB && $kind != wine ]] || [[ -z $WINELIB && $kind == wine ]]; then
+    [[ -n $line ]] && skipped=$((skipped + 1))
+    continue
+  fi
+  if [[ $kind == system ]]; then
     [[ -n $line ]] && skipped=$((skipped + 1))
     continue
   fi
