@@ -122,7 +122,8 @@ TEST(RenderStandardStreams, InDashReadsAFileOrAPipe)
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = RunToolProcess({"--tail", "0", "-", dir / "from-file.wav"}, {}, dir / "in.wav");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadText(dir / "from-file.wav"), ReadText(dir / "by-name.wav"));
+  // (The samples, not the bytes: the file's PEAK chunk holds the second it was written.)
+  EXPECT_EQ(Decode(dir / "from-file.wav").audio.channels, Decode(dir / "by-name.wav").audio.channels);
 
   // From a FIFO another thread fills, straight through to a pipe on standard output. (The
   // input fits the FIFO's buffer, so the feeder never waits on a tool that stopped reading;
