@@ -2,7 +2,10 @@
 
 #include "IPlug/IGEditorDelegate.h"
 #include "graphics/GraphicsBridge.h"
+#include "graphics/x11/X11Clipboard.h"
 #include "graphics/x11/X11ErrorTrap.h"
+#include "graphics/x11/X11PopupMenu.h"
+#include "graphics/x11/X11TextField.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,7 +20,7 @@ namespace igraphics
 {
 
 IGraphicsX11::IGraphicsX11(iplug::IGEditorDelegate& dlg, int w, int h, int fps, float scale)
-    : IGraphicsCairo(dlg, w, h, fps, scale)
+    : IGraphicsCairo(dlg, w, h, fps, scale), mClipboard(std::make_unique<X11Clipboard>())
 {
   InstallGraphicsBridge();
 }
@@ -195,6 +198,7 @@ IGraphicsX11::XWindow IGraphicsX11::OpenEditorWindow(XWindow parent)
   // The root's resources change when the desktop's DPI does.
   XSelectInput(mDisplay, DefaultRootWindow(mDisplay), PropertyChangeMask);
   mGC = XCreateGC(mDisplay, mWindow, 0, nullptr);
+  mClipboard->Attach(mDisplay, mWindow);
 
   RebuildSurface();
   StoreMonitorScale(s);
@@ -212,6 +216,9 @@ void IGraphicsX11::CloseEditorWindow()
   if (!mDisplay)
     return;
   EndPress();
+  // (After the server destroyed the window, requests on the field inside it fail quietly.)
+  CancelPrompts();
+  mClipboard->Detach();
   DropAllControls();
   ReleaseOwnedCursors();
   if (mImage)
@@ -339,7 +346,8 @@ void IGraphicsX11::HandlePendingEvents()
     XNextEvent(mDisplay, &e);
     if (mWindow && e.xany.window == mWindow)
       HandleEvent(e);
-    else if (e.type == PropertyNotify && e.xproperty.atom == mResourceManager && mPressedButton == 0)
+    else if (!HandlePromptEvent(e) && e.type == PropertyNotify && e.xproperty.atom == mResourceManager &&
+             mPressedButton == 0)
     {
       const float s = ReadScreenScale();
       if (s != ScreenScale())
@@ -470,6 +478,12 @@ void IGraphicsX11::HandleEvent(XEvent& e)
   case DestroyNotify:
     if (e.xdestroywindow.window == mWindow)
       OnWindowDestroyed();
+    break;
+  case SelectionRequest:
+    mClipboard->OnSelectionRequest(e.xselectionrequest);
+    break;
+  case SelectionClear:
+    mClipboard->OnSelectionClear(e.xselectionclear);
     break;
   case ClientMessage:
     if (mTopLevel && static_cast<Atom>(e.xclient.data.l[0]) == mDeleteWindow)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ union _XEvent;
 
 namespace igraphics
 {
+
+class X11Clipboard;
+class X11PopupMenu;
+class X11TextField;
 
 // The editor on X11: a window inside the parent the host gives (or a top-level window), drawn by
 // the cairo backend into its pixel buffer and copied to the window rectangle by rectangle, so the
@@ -121,15 +126,35 @@ public:
   // [ui] The X cursor of the kind (arrow, I-beam, watch, cross, up arrow, the four resize arrows,
   // move, no, hand, busy, help; others the arrow); the previous kind.
   int SetPointerShape(int kind) override;
-  // [ui] X has no native text field: the entry is dismissed at once (nothing changes).
-  void OpenNativeTextField(int paramIdx, const char* text, const IBounds& bounds, int length,
-                           const ITextStyle& style) override;
   bool CursorLocked() const { return mCursorLock; }
   // The cursor the window shows now (the empty one while hidden), for tests.
   XID DefinedCursor() const { return mDefinedCursor; }
   XID CursorForKind(int kind);
   // The button (1 left, 2 middle, 3 right) that owns the pointer, 0 when none.
   unsigned PressedButton() const { return mPressedButton; }
+
+  // --- prompts and clipboard (IGraphicsX11Prompts.cpp) -------------------------------------------------
+  // X has no native controls: the text entry and the popup menu are windows of this layer
+  // (X11TextField, X11PopupMenu), answered from the events Idle() handles. While either is open a
+  // press on the editor reaches no control: it cancels the entry or closes the menu.
+  // [ui] Opens the text field over bounds with the focus (nothing while one is open).
+  void OpenNativeTextField(int paramIdx, const char* text, const IBounds& bounds, int length,
+                           const ITextStyle& style) override;
+  // [ui] Opens the menu below bounds and answers later through DeliverMenuChoice (null); without a
+  // window, answered at once with nothing chosen.
+  IPopupMenu* OpenNativeMenu(IPopupMenu& menu, const IBounds& bounds, bool isAsync) override;
+  // [ui] CLIPBOARD as UTF-8 text (waits briefly for another client's answer); false and empty
+  // when there is none.
+  bool GetTextFromClipboard(std::string& str) override;
+  // [ui] The editor window owns CLIPBOARD with a copy of str until another client takes it.
+  bool SetTextInClipboard(const char* str) override;
+  // (File and colour choosers, message boxes, links and file paths have no X service: the
+  // context's answers "not available" stand.)
+  // The prompt windows while open, else 0.
+  XWindow TextFieldWindow() const;
+  XWindow MenuWindow() const;
+  // How long GetTextFromClipboard waits for another client (ms).
+  static constexpr int kClipboardWaitMs = 500;
 
   // [ui] One X event for this window (the layer's own loop, or a test, hands it in).
   void HandleEvent(_XEvent& event);
@@ -162,6 +187,13 @@ private:
   void OnKey(_XEvent& e, bool down);
   // Ends the press that owns the pointer as its release would (a lost grab, a closing window).
   void EndPress();
+  // Prompts (IGraphicsX11Prompts.cpp). Hands an event to the prompt window it is for (false when
+  // none), then answers a prompt that has ended.
+  bool HandlePromptEvent(_XEvent& e);
+  void ResolvePrompts();
+  // Cancels an open entry and closes an open menu with nothing chosen (a press on the editor, the
+  // window closing); false when none was open.
+  bool CancelPrompts();
 
   std::string mDisplayName;
   std::string mError;
@@ -206,6 +238,12 @@ private:
   bool mCursorLock = false;
   float mHiddenX = 0.f;
   float mHiddenY = 0.f;
+
+  // Prompts and the clipboard.
+  std::unique_ptr<X11Clipboard> mClipboard;
+  std::unique_ptr<X11TextField> mTextField;
+  std::unique_ptr<X11PopupMenu> mMenu;
+  IPopupMenu* mOpenMenu = nullptr; // the context's menu shown by mMenu
 };
 
 } // namespace igraphics

@@ -136,6 +136,9 @@ void IGraphicsX11::OnButtonPress(const XEvent& event)
   const XButtonEvent& e = event.xbutton;
   const float p = PixelScale();
   const float x = static_cast<float>(e.x) / p, y = static_cast<float>(e.y) / p;
+  // (Wheel notches too, as a wheel over the editor would leave an entry behind.)
+  if (CancelPrompts())
+    return;
   if (e.button == Button4 || e.button == Button5)
   {
     // One notch a click.
@@ -347,12 +350,6 @@ void IGraphicsX11::ReleaseOwnedCursors()
     XFreeCursor(mDisplay, mEmptyCursor);
   mEmptyCursor = 0;
   mDefinedCursor = 0;
-}
-
-void IGraphicsX11::OpenNativeTextField(int /*paramIdx*/, const char* /*text*/, const IBounds& /*bounds*/,
-                                       int /*length*/, const ITextStyle& /*style*/)
-{
-  DismissTextField();
 }
 
 } // namespace igraphics
