@@ -5,29 +5,15 @@ there; captures and differences are written there."""
 import contextlib, os, re, shutil, subprocess, sys, time
 from jack_session import JackServer, wait_for_ports
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
+from xvfb import start_xvfb, stop_xvfb
+
 URI = 'urn:quenmark-audio:orvane:mono'
 RATE = 48000
 
 
 class Failure(Exception):
     pass
-
-
-def start_xvfb(folder, screen='1024x768'):
-    """(server, display) of a private Xvfb with a 24-bit screen of the given size."""
-    read, write = os.pipe()
-    log = open(os.path.join(folder, 'xvfb.log'), 'w')
-    server = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-nolisten', 'tcp', '-noreset', '-screen', '0',
-                               screen + 'x24'], pass_fds=(write,), stdout=log, stderr=log)
-    os.close(write)
-    number = b''
-    while not number.endswith(b'\n'):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise Failure('Xvfb did not start')
-        number += chunk
-    os.close(read)
-    return server, ':' + number.decode().strip()
 
 
 def window_tree(env):
@@ -107,7 +93,10 @@ def jalv_session(folder, lv2_path, screen='1024x768'):
     UI open and its ports registered; all stopped on leaving, clients before the server."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    xvfb, display = start_xvfb(folder, screen)
+    try:
+        xvfb, display = start_xvfb(folder, screen)
+    except RuntimeError as error:
+        raise Failure(str(error))
     server = jalv = None
     try:
         server = JackServer(folder, RATE, 256)
@@ -123,8 +112,7 @@ def jalv_session(folder, lv2_path, screen='1024x768'):
             jalv.close()
         if server:
             server.stop()
-        xvfb.terminate()
-        xvfb.wait()
+        stop_xvfb(xvfb)
 
 
 def run(main):
