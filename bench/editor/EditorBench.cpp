@@ -2,6 +2,7 @@
 // opening or a zoom change) and one editor tick while the lamps and the keyboard change (the
 // feedback delivered, the dirty regions collected and redrawn).
 #include "EditorSession.h"
+#include "bench/editor/EditorFeedback.h"
 #include "effect/Orvane.h"
 #include "graphics/headless/IGraphicsHeadless.h"
 
@@ -43,17 +44,11 @@ void BM_EditorTick(benchmark::State& state)
     return;
   }
   orvane::Orvane& plugin = session.Plugin();
-  orvane::VoiceSender::Data voices[2] = {{orvane::kCtrlTagKeyboard, 4, 0, {}}, {orvane::kCtrlTagKeyboard, 4, 0, {}}};
-  for (int v = 0; v < 4; ++v)
-  {
-    voices[0].mVals[static_cast<std::size_t>(v)] = {24.0 + 4 * v, 0.0, 0.9};
-    voices[1].mVals[static_cast<std::size_t>(v)] = {31.0 + 5 * v, 0.0, 0.6};
-  }
+  orvane::bench::TickFeedback feedback;
   int i = 0;
   for (auto _ : state)
   {
-    plugin.GetActivitySender().PushData({orvane::kCtrlTagActivity, 1, 0, {static_cast<float>(i & 1)}});
-    plugin.GetVoiceSender().PushData(voices[i & 1]);
+    feedback.Push(plugin, i);
     session.Tick();
     ++i;
     benchmark::ClobberMemory();

@@ -1,5 +1,5 @@
-// editor: the editor opens and closes many times while another thread automates every
-// parameter, without a crash or a leak.
+// editor: the editor opens, ticks, takes a size from the host and closes, many times, while
+// another thread automates every parameter, without a crash or a leak.
 #include "Categories.h"
 #include "ResidentMemory.h"
 
@@ -13,6 +13,8 @@ namespace orvane::validate
 namespace
 {
 constexpr long long kLeakSlackBytes = 4 << 20;
+// The host's window after each opening, in times the editor's size.
+constexpr float kHostScale = 1.5f;
 } // namespace
 
 void RunEditorCategory(CategoryContext& ctx)
@@ -21,13 +23,17 @@ void RunEditorCategory(CategoryContext& ctx)
   instance->Prepare(48000, 2, 512);
   if (!instance->OpenEditor())
   {
-    ctx.report.Skip("editor", "the target has no editor to open");
+    const EditorProblem problem = instance->WhyNoEditor();
+    if (problem.broken)
+      RunCase(ctx.report, "editor", "open", [&] { return problem.text; });
+    else
+      ctx.report.Skip("editor", problem.text);
     return;
   }
   instance->CloseEditor();
   const int cycles = ctx.plan.editorCycles;
   RunCase(ctx.report, "editor",
-          "open and close " + std::to_string(cycles) + " times while every parameter is automated",
+          "open, tick, host resize and close " + std::to_string(cycles) + " times while every parameter is automated",
           [&]() -> std::string
           {
             std::atomic<bool> stop{false};
@@ -51,9 +57,12 @@ void RunEditorCategory(CategoryContext& ctx)
               if (i == 2) // after the caches have filled
                 before = test::ResidentBytes();
               if (!instance->OpenEditor())
-                fault = "the editor did not open at cycle " + std::to_string(i);
+                fault = "the editor did not open at cycle " + std::to_string(i) + ": " + instance->WhyNoEditor().text;
               for (int tick = 0; tick < 3; ++tick)
                 instance->EditorIdle();
+              if (fault.empty())
+                if (const std::string resized = instance->HostResizesEditor(kHostScale); !resized.empty())
+                  fault = "cycle " + std::to_string(i) + ": " + resized;
               instance->CloseEditor();
             }
             stop.store(true, std::memory_order_release);

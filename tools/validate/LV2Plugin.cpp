@@ -1,5 +1,7 @@
 #include "LV2Plugin.h"
 
+#include "LV2Editor.h"
+
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -216,7 +218,11 @@ public:
     mEmptySequence.body = {0, 0};
     Create(48000.0, 2, 4096);
   }
-  ~LV2Instance() override { Destroy(); }
+  ~LV2Instance() override
+  {
+    mEditor.reset();
+    Destroy();
+  }
 
   // [host] A host instantiates anew for another rate, layout or a longer maximum block and
   // hands the new instance the saved state.
@@ -353,6 +359,42 @@ public:
   bool SupportsBypass() const override { return mEnabled != nullptr; }
   void SetBypass(bool bypassed) override { mBypassed.store(bypassed, std::memory_order_relaxed); }
 
+  // [ui] The plug-in's ui:X11UI in a window of ours on $DISPLAY; its port writes are the host's
+  // values, and the host's values reach it as port events before each idle call.
+  bool OpenEditor() override
+  {
+    if (!mEditor)
+      mEditor = std::make_unique<LV2Editor>(mEntry->plugin, mBundle.urids.Feature(),
+                                            [this](uint32_t port, float value)
+                                            {
+                                              for (size_t k = 0; k < mParams.size(); ++k)
+                                                if (mParams[k]->index == port)
+                                                  mNormalised[k].store(Normalise(*mParams[k], value));
+                                            });
+    return mEditor->Open();
+  }
+  void CloseEditor() override
+  {
+    if (mEditor)
+      mEditor->Close();
+  }
+  void EditorIdle() override
+  {
+    if (mEditor)
+      mEditor->Idle(ControlValues());
+  }
+  EditorProblem WhyNoEditor() const override
+  {
+    const std::string& text = mEditor ? mEditor->Problem() : "";
+    // Without a display or a declared X11 UI there is nothing to open here; anything else is the UI's fault.
+    const bool missing = text == LV2Editor::kNoDisplay || text == LV2Editor::kNoUI;
+    return {text, !missing};
+  }
+  std::string HostResizesEditor(float scale) override
+  {
+    return mEditor ? mEditor->HostResize(scale, ControlValues()) : "no editor is open";
+  }
+
 private:
   static constexpr int kIdle = 0, kRendering = 1, kStateCall = 2;
 
@@ -415,6 +457,15 @@ private:
     lilv_instance_run(mInstance, 0);
   }
 
+  // [ui] The host's value of each parameter port, as the UI hears them.
+  LV2Editor::PortValues ControlValues() const
+  {
+    LV2Editor::PortValues values;
+    for (size_t k = 0; k < mParams.size(); ++k)
+      values.emplace_back(mParams[k]->index, static_cast<float>(PortValue(*mParams[k], mNormalised[k].load())));
+    return values;
+  }
+
   static double PortValue(const PortInfo& port, double normalised)
   {
     return port.minimum + normalised * (port.maximum - port.minimum);
@@ -437,6 +488,9 @@ private:
     const PluginEntry* entry = mBundle.ForChannels(channels);
     if (!entry)
       throw std::runtime_error("the bundle has no plug-in with " + std::to_string(channels) + " in and out");
+    if (entry != mEntry)
+      mEditor.reset(); // the UI belongs to the plug-in of the layout
+    mEntry = entry;
     mMaxBlockOption = maxBlock;
     mOptions[0] = {LV2_OPTIONS_INSTANCE,
                    0,
@@ -500,6 +554,7 @@ private:
   }
 
   Bundle& mBundle;
+  const PluginEntry* mEntry = nullptr;
   LilvInstance* mInstance = nullptr;
   const LV2_State_Interface* mState = nullptr;
   double mRate = 0.0;
@@ -523,6 +578,7 @@ private:
   std::vector<uint32_t> mAudioIn, mAudioOut;
   std::unique_ptr<std::atomic<double>[]> mNormalised; // the host's value of each parameter port
   std::atomic<bool> mBypassed{false};
+  std::unique_ptr<LV2Editor> mEditor; // made at the first opening
 };
 
 class LV2Plugin : public PluginUnderTest

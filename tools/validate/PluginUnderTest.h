@@ -25,6 +25,13 @@ struct ParameterInfo
   bool automatable = true;
 };
 
+// Why an editor did not open.
+struct EditorProblem
+{
+  std::string text;
+  bool broken = false; // the target's fault, not the machine's
+};
+
 // One instance of the plug-in, driven as a host drives it. The validator knows nothing else
 // about the plug-in: every category works through this surface, so the same checks run
 // against an instance built in this process from the framework and against one created
@@ -74,6 +81,12 @@ public:
   // the target has no editor to open. Default: none.
   virtual bool OpenEditor() { return false; }
   virtual void CloseEditor() {}
+  // [ui] Why OpenEditor failed: a broken editor (the editor category fails), or one that cannot
+  // open here (no display, none declared: the category is skipped). Default: none to open.
+  virtual EditorProblem WhyNoEditor() const { return {"the target has no editor to open", false}; }
+  // [ui] The host makes the open editor's window scale times its size at opening and idles;
+  // what went wrong, or empty when the editor took the size. Default: the host never resizes.
+  virtual std::string HostResizesEditor(float /*scale*/) { return {}; }
   // [ui] One tick of the editor timer, as the host's idle loop would deliver it. Default: none.
   virtual void EditorIdle() {}
 };

@@ -70,6 +70,8 @@ TEST(ValidateCategories, EachFaultFailsItsCategory)
       {kAcceptsUnknownIds, "parameters", "answered 0"},
       {kDisplayLosesValue, "parameters", "reads back as"},
       {kChunkCallsIgnoreIds, "state", "chunk index 1 answered 0"},
+      {kEditorBroken, "editor", "open -- the UI did not instantiate"},
+      {kEditorIgnoresHostSize, "editor", "cycle 0: the host made its window"},
   };
   for (const Case& c : kCases)
   {

@@ -34,6 +34,8 @@ enum FakeFault : unsigned
   kNoEditor = 1 << 11,
   kNoBypass = 1 << 12,
   kTrustsInput = 1 << 13,
+  kEditorBroken = 1 << 14,
+  kEditorIgnoresHostSize = 1 << 15,
 };
 
 class FakeInstance : public PluginInstance
@@ -184,12 +186,20 @@ public:
 
   bool OpenEditor() override
   {
-    if (Has(kNoEditor))
+    if (Has(kNoEditor) || Has(kEditorBroken))
       return false;
     mEditor = std::make_unique<std::vector<char>>(1 << 16);
     return true;
   }
   void CloseEditor() override { mEditor.reset(); }
+  EditorProblem WhyNoEditor() const override
+  {
+    return Has(kEditorBroken) ? EditorProblem{"the UI did not instantiate", true} : PluginInstance::WhyNoEditor();
+  }
+  std::string HostResizesEditor(float) override
+  {
+    return Has(kEditorIgnoresHostSize) ? "the host made its window 975 x 375, the editor's is 650 x 250" : "";
+  }
 
 private:
   static constexpr const char* kModes[3] = {"soft", "warm", "hard"};
