@@ -1,43 +1,81 @@
 #include "graphics/x11/X11PromptCanvas.h"
 
-#include <cairo-xlib.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
+
+#include <algorithm>
 
 namespace igraphics
 {
 
 X11PromptCanvas::X11PromptCanvas(Display* display, Window window, Visual* visual, int w, int h, double fontPixels)
+    : mDisplay(display), mWindow(window), mVisual(visual), mFontPixels(fontPixels)
 {
-  mSurface = cairo_xlib_surface_create(display, window, visual, w, h);
-  mCairo = cairo_create(mSurface);
-  cairo_select_font_face(mCairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(mCairo, fontPixels);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes))
+    mDepth = attributes.depth;
+  mGC = XCreateGC(display, window, 0, nullptr);
+  MakeImage(w, h);
 }
 
 X11PromptCanvas::~X11PromptCanvas()
 {
+  DropImage();
+  if (mGC)
+    XFreeGC(mDisplay, mGC);
+}
+
+void X11PromptCanvas::MakeImage(int w, int h)
+{
+  mSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(w, 1), std::max(h, 1));
+  mCairo = cairo_create(mSurface);
+  cairo_select_font_face(mCairo, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(mCairo, mFontPixels);
+  auto* pixels = reinterpret_cast<char*>(cairo_image_surface_get_data(mSurface));
+  mImage = XCreateImage(mDisplay, mVisual, static_cast<unsigned>(mDepth), ZPixmap, 0, pixels,
+                        static_cast<unsigned>(cairo_image_surface_get_width(mSurface)),
+                        static_cast<unsigned>(cairo_image_surface_get_height(mSurface)), 32,
+                        cairo_image_surface_get_stride(mSurface));
+  if (mImage)
+  {
+    // Blue, green, red, unused bytes: 0x00RRGGBB words in little-endian order, whatever the server's.
+    mImage->byte_order = LSBFirst;
+    mImage->bitmap_bit_order = LSBFirst;
+  }
+}
+
+void X11PromptCanvas::DropImage()
+{
+  if (mImage)
+  {
+    mImage->data = nullptr; // the pixels are the surface's
+    XDestroyImage(mImage);
+    mImage = nullptr;
+  }
   cairo_destroy(mCairo);
-  // The surface is finished before the window goes: nothing of it reaches the server later.
-  cairo_surface_finish(mSurface);
   cairo_surface_destroy(mSurface);
+  mCairo = nullptr;
+  mSurface = nullptr;
 }
 
 void X11PromptCanvas::Resize(int w, int h)
 {
-  cairo_xlib_surface_set_size(mSurface, w, h);
+  DropImage();
+  MakeImage(w, h);
 }
 
 cairo_t* X11PromptCanvas::Begin()
 {
-  cairo_push_group(mCairo);
   return mCairo;
 }
 
 void X11PromptCanvas::End()
 {
-  cairo_pop_group_to_source(mCairo);
-  cairo_paint(mCairo);
   cairo_surface_flush(mSurface);
+  if (mImage && mGC)
+    XPutImage(mDisplay, mWindow, mGC, mImage, 0, 0, 0, 0, static_cast<unsigned>(mImage->width),
+              static_cast<unsigned>(mImage->height));
+  XFlush(mDisplay);
 }
 
 double X11PromptCanvas::TextWidth(const std::string& text) const

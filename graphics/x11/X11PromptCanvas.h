@@ -12,9 +12,10 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace igraphics
 {
 
-// Cairo on a prompt window of the X11 editor (its text field, its popup menu), with the sans-serif
-// face at a pixel size. Each paint is drawn into a group first and shown in one go, so the window
-// never shows a half-drawn frame.
+// Cairo for a prompt window of the X11 editor (its text field, its popup menu), with the sans-serif
+// face at a pixel size. Each frame is drawn into an image of the window's size and copied to the
+// window in one go (as the editor's own pixels are), so the window never shows a half-drawn frame.
+// No cairo X surface: its per-display caches outlive the editor's connection.
 class X11PromptCanvas
 {
 public:
@@ -37,8 +38,18 @@ public:
   void ShowText(IRgba colour, double x, double baseline, const std::string& text) const;
 
 private:
-  cairo_surface_t* mSurface = nullptr;
+  void MakeImage(int w, int h);
+  void DropImage();
+
+  Display* mDisplay = nullptr;
+  Window mWindow = 0;
+  Visual* mVisual = nullptr;
+  int mDepth = 24;
+  GC mGC = nullptr;
+  double mFontPixels = 0.0;
+  cairo_surface_t* mSurface = nullptr; // an image surface, 0x00RRGGBB words
   cairo_t* mCairo = nullptr;
+  XImage* mImage = nullptr; // over mSurface's pixels
 };
 
 } // namespace igraphics
