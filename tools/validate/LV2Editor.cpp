@@ -83,7 +83,9 @@ bool LV2Editor::LoadBinary()
     mProblem = kNoUI;
     return false;
   }
-  mLibrary = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose, as hosts keep UI libraries: the library's process-wide caches (fonts,
+  // pictures) stay reachable instead of looking leaked once its code is gone.
+  mLibrary = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   const auto entry =
       mLibrary ? reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(mLibrary, "lv2ui_descriptor")) : nullptr;
   if (!entry)
