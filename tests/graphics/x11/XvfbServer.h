@@ -10,6 +10,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ public:
     mPid = fork();
     if (mPid == 0)
     {
+      // The server ends with the test program, also when a sanitizer or a crash ends it before
+      // the destructor could.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (log >= 0)
