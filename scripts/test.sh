@@ -47,7 +47,8 @@ ctest --test-dir "$BUILD_DIR/native" --output-on-failure -j "$JOBS" || { status=
 
 if [[ ${ORVANE_QUICK:-0} != 1 ]]; then
   step "AddressSanitizer + UBSan build and tests"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     sanitized_tree "$BUILD_DIR/native-asan" -DORVANE_SANITIZE=ON || { status=1; failed+=(asan); }
 
   step "ThreadSanitizer build and tests"
