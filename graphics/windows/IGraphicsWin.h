@@ -111,8 +111,6 @@ public:
                            const ITextStyle& style) override;
   HWND TextFieldWindow() const { return mTextField; }
   std::int32_t TextEntryState() const { return mTextEntryState; }
-  // [ui] Whether the character may be typed into the field of a parameter of this type (-1: none).
-  static bool TextFieldAccepts(int paramType, WCHAR c);
   bool PenOrTouch() const { return mPenOrTouch; }
   bool CursorLocked() const { return mCursorLock; }
   HWND TooltipWindow() const { return mTooltip; }

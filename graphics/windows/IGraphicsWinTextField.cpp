@@ -4,6 +4,7 @@
 
 #include "IPlug/IGEditorDelegate.h"
 #include "IPlug/IParam.h"
+#include "graphics/TextEntryFilter.h"
 #include "graphics/windows/WinFont.h"
 #include "graphics/windows/WinUTF.h"
 
@@ -18,21 +19,6 @@ namespace
 constexpr LONG_PTR kTextFieldMarker = 0xDEADF00B;
 constexpr int kTextFieldID = 99;
 } // namespace
-
-bool IGraphicsWin::TextFieldAccepts(int paramType, WCHAR c)
-{
-  switch (paramType)
-  {
-  case iplug::IParam::kTypeBool:
-  case iplug::IParam::kTypeInt:
-  case iplug::IParam::kTypeEnum:
-    return (c >= '0' && c <= '9') || c == '+' || c == '-';
-  case iplug::IParam::kTypeDouble:
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-  default:
-    return true;
-  }
-}
 
 void IGraphicsWin::OpenNativeTextField(int paramIdx, const char* text, const IBounds& bounds, int length,
                                        const ITextStyle& style)
@@ -149,7 +135,7 @@ LRESULT CALLBACK IGraphicsWin::TextFieldProc(HWND hWnd, UINT msg, WPARAM wParam,
     // The Return that committed (and Escape) must not type a line break into this one-line field.
     if (c == '\r' || c == '\n' || c == 0x1B)
       return 0;
-    if (!TextFieldAccepts(self->mEditParam ? self->mEditParam->Type() : -1, c))
+    if (!TextEntryAccepts(self->mEditParam ? self->mEditParam->Type() : -1, c))
       return 0;
     break;
   }

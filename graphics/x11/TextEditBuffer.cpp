@@ -1,6 +1,6 @@
 #include "graphics/x11/TextEditBuffer.h"
 
-#include "IPlug/IParam.h"
+#include "graphics/TextEntryFilter.h"
 
 #include <algorithm>
 
@@ -35,20 +35,7 @@ char32_t DecodeAt(std::string_view text, std::size_t pos, std::size_t& length)
 
 bool TextEditBuffer::Accepts(int paramType, char32_t c)
 {
-  if (c < 0x20 || c == 0x7F)
-    return false;
-  const bool digitOrSign = (c >= '0' && c <= '9') || c == '+' || c == '-';
-  switch (paramType)
-  {
-  case iplug::IParam::kTypeBool:
-  case iplug::IParam::kTypeInt:
-  case iplug::IParam::kTypeEnum:
-    return digitOrSign;
-  case iplug::IParam::kTypeDouble:
-    return digitOrSign || c == '.';
-  default:
-    return true;
-  }
+  return c >= 0x20 && c != 0x7F && TextEntryAccepts(paramType, c);
 }
 
 std::size_t TextEditBuffer::PreviousBoundary(const std::string& text, std::size_t pos)

@@ -42,7 +42,8 @@ public:
   void SetCaret(std::size_t pos, bool extend);
   void SelectAll();
 
-  // Whether an entry for a parameter of paramType (-1: none) takes the character c.
+  // Whether an entry for a parameter of paramType (-1: none) takes the character c: printable
+  // characters, by the rule every text field shares (TextEntryAccepts).
   static bool Accepts(int paramType, char32_t c);
   // The character boundary before (after) byte position pos; 0 (text.size()) at the ends.
   static std::size_t PreviousBoundary(const std::string& text, std::size_t pos);
