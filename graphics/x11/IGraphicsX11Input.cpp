@@ -1,5 +1,6 @@
 // Pointer, keys and cursor of the X11 editor.
 #include "graphics/x11/IGraphicsX11.h"
+#include "graphics/x11/TextEditBuffer.h"
 
 #include <X11/Xlib.h>
 
@@ -8,6 +9,7 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -90,14 +92,8 @@ void IGraphicsX11::OnKey(XEvent& event, bool down)
   key.VK = VirtualKeyFor(keysym);
   if (n == 1 && static_cast<unsigned char>(latin1[0]) >= 0x20 && latin1[0] != 0x7f)
   {
-    const auto c = static_cast<unsigned char>(latin1[0]);
-    if (c < 0x80)
-      key.utf8[0] = static_cast<char>(c);
-    else
-    {
-      key.utf8[0] = static_cast<char>(0xC0 | (c >> 6));
-      key.utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const std::string utf8 = TextEditBuffer::Latin1ToUTF8(std::string_view(latin1, 1)); // at most 2 bytes
+    std::copy(utf8.begin(), utf8.end(), key.utf8);
   }
   else if (key.VK == 0x0D || key.VK == 0x09)
     key.utf8[0] = static_cast<char>(key.VK == 0x0D ? '\r' : '\t');
