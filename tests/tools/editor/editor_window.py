@@ -13,6 +13,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from xvfb import start_xvfb, stop_xvfb  # noqa: E402
+
 EDITOR = os.environ["ORVANE_EDITOR"]
 TMP = os.environ["ORVANE_TEST_TMP"]
 
@@ -20,22 +23,6 @@ TMP = os.environ["ORVANE_TEST_TMP"]
 def fail(message):
     print("FAIL:", message)
     sys.exit(1)
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    log = open(os.path.join(TMP, "xvfb.log"), "w")
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset", "-screen", "0", "1600x900x24"],
-                              pass_fds=(write,), stdout=log, stderr=log)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            fail("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return server, ":" + number.decode().strip()
 
 
 def xdotool(env, *args):
@@ -79,7 +66,10 @@ def same_pixels(a, b):
 def main():
     shutil.rmtree(TMP, ignore_errors=True)
     os.makedirs(TMP)
-    server, display = start_xvfb()
+    try:
+        server, display = start_xvfb(TMP, "1600x900")
+    except RuntimeError as e:
+        fail(str(e))
     env = dict(os.environ, DISPLAY=display, HOME=TMP, TMPDIR=TMP)
     try:
         # What the window shows, at zoom 1 and 2.
@@ -112,8 +102,7 @@ def main():
         if "Geometry: 812x312" not in geometry:
             fail("after the corner drag the window is not 812 x 312:\n" + geometry)
     finally:
-        server.terminate()
-        server.wait()
+        stop_xvfb(server)
     print("ok")
 
 
