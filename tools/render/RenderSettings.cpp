@@ -224,9 +224,9 @@ void PrintParams(const RenderProcessor& processor, std::ostream& out)
   {
     char value[40];
     std::snprintf(value, sizeof(value), "%.17g", processor.ParamValue(i));
-    const ParamSpec spec = processor.Param(i);
-    out << i << '\t' << HostParamID(i) << '\t' << spec.name << '\t' << value << '\t' << processor.ParamDisplay(i)
-        << '\t' << spec.label << '\n';
+    const ParamSpec param = processor.Param(i);
+    out << i << '\t' << HostParamID(i) << '\t' << param.name << '\t' << value << '\t' << processor.ParamDisplay(i)
+        << '\t' << param.label << '\n';
   }
 }
 
